@@ -1,0 +1,71 @@
+// The canonical 44-byte WAV header, the only layout we write and the only one the store loads.
+#pragma once
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <array>
+#include <cstdint>
+
+struct WavHeader {
+    using Tag = std::array<char, 4>;
+
+    Tag riffTag;
+    std::uint32_t riffSize; // file size - 8
+    Tag waveTag;
+    Tag formatChunkTag;
+    std::uint32_t formatSize;
+    std::uint16_t formatTag;
+    std::uint16_t channels;
+    std::uint32_t sampleRate;
+    std::uint32_t byteRate;
+    std::uint16_t blockAlign;
+    std::uint16_t bitsPerSample;
+    Tag dataTag;
+    std::uint32_t dataSize;
+
+    /// The six format fields, without extra bytes.
+    constexpr WAVEFORMATEX Format() const
+    {
+        return {formatTag, channels, sampleRate, byteRate, blockAlign, bitsPerSample, 0};
+    }
+
+    constexpr void SetFormat(const WAVEFORMATEX& format)
+    {
+        formatTag = format.wFormatTag;
+        channels = format.nChannels;
+        sampleRate = format.nSamplesPerSec;
+        byteRate = format.nAvgBytesPerSec;
+        blockAlign = format.nBlockAlign;
+        bitsPerSample = format.wBitsPerSample;
+    }
+
+    /// Sets both size fields.
+    constexpr void SetDataSize(std::uint32_t bytes)
+    {
+        dataSize = bytes;
+        riffSize = bytes + sizeof(WavHeader) - 8;
+    }
+};
+static_assert(sizeof(WavHeader) == 44);
+
+/// A PCM format with its block align and byte rate derived.
+constexpr WAVEFORMATEX PcmFormat(DWORD rate, WORD bits, WORD channels = 1)
+{
+    const auto blockAlign = static_cast<WORD>(bits / 8u * channels);
+    return {WAVE_FORMAT_PCM, channels, rate, rate * blockAlign, blockAlign, bits, 0};
+}
+
+/// A header for `format` whose two size fields are still 0.
+constexpr WavHeader MakeWavHeader(const WAVEFORMATEX& format)
+{
+    WavHeader header{};
+    header.riffTag = {'R', 'I', 'F', 'F'};
+    header.waveTag = {'W', 'A', 'V', 'E'};
+    header.formatChunkTag = {'f', 'm', 't', ' '};
+    header.formatSize = 16;
+    header.dataTag = {'d', 'a', 't', 'a'};
+    header.SetFormat(format);
+    return header;
+}
