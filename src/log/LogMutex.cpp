@@ -1,0 +1,44 @@
+#include "log/LogMutex.h"
+
+#include <string_view>
+#include <utility>
+
+Log_Win32_Process_Mutex::Log_Win32_Process_Mutex(const char* name, bool create_now)
+{
+    set_name(name);
+    if (create_now)
+        create(name);
+}
+
+int Log_Win32_Process_Mutex::create(const char* name)
+{
+    close();
+    set_name(name);
+    m_handle = CreateMutexA(nullptr, FALSE, name ? m_name.c_str() : nullptr);
+    return m_handle ? 0 : GetLastError();
+}
+
+int Log_Win32_Process_Mutex::close(bool)
+{
+    if (m_handle)
+        CloseHandle(std::exchange(m_handle, nullptr));
+    return 0;
+}
+
+int Log_Win32_Process_Mutex::lock(DWORD timeout_ms)
+{
+    return WaitForSingleObject(m_handle, timeout_ms) == WAIT_FAILED ? GetLastError() : 0;
+}
+
+int Log_Win32_Process_Mutex::unlock()
+{
+    ReleaseMutex(m_handle);
+    return 0;
+}
+
+void Log_Win32_Process_Mutex::set_name(const char* name)
+{
+    constexpr std::size_t kMaxName = 251;
+    if (name)
+        m_name = std::string_view(name).substr(0, kMaxName);
+}
