@@ -69,3 +69,12 @@ constexpr WavHeader MakeWavHeader(const WAVEFORMATEX& format)
     header.SetFormat(format);
     return header;
 }
+
+// The headers that writers start from and patch.
+inline constexpr WavHeader kOpenHeaderTemplate = MakeWavHeader(PcmFormat(16000, 16));
+inline constexpr WavHeader kSaveHeaderTemplate = MakeWavHeader(PcmFormat(8000, 16));
+inline constexpr WavHeader kConverterHeaderTemplate = kOpenHeaderTemplate;
+inline constexpr WavHeader kSpareHeaderTemplate = kOpenHeaderTemplate;
+
+/// The most sample data that a file below 2 GiB holds, so that every byte offset fits a long.
+inline constexpr long kMaxDataBytes = INT32_MAX - sizeof(WavHeader);
