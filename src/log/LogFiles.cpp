@@ -1,12 +1,12 @@
 #include "log/LogFiles.h"
 
 #include "log/LogPath.h"
+#include "log/LogTime.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 bool log_is_folder(const std::string& path)
@@ -68,19 +68,11 @@ std::int64_t log_modification_time(const char* path)
     return ticks / kTicksPerSecond - kSecondsFrom1601To1970;
 }
 
-std::string log_format_time(std::int64_t time, const char* format)
-{
-    std::tm local;
-    if (_localtime64_s(&local, &time) != 0)
-        return {};
-    char text[128];
-    return std::string(text, std::strftime(text, sizeof text, format, &local));
-}
-
 std::string log_get_file_time(const char* path, const char* format)
 {
     const std::int64_t time = log_modification_time(path);
-    return time == 0 ? std::string() : log_format_time(time, format ? format : "%Y-%m-%d %H:%M:%S");
+    Log_Time_Buffer buffer;
+    return time == 0 ? "" : log_format_time(buffer, time, format ? format : "%Y-%m-%d %H:%M:%S");
 }
 
 std::string log_get_version_string(const char* path, const char* name)

@@ -15,8 +15,6 @@ int log_list_files(const std::string& folder, const std::string& pattern, std::v
 
 /// Calendar seconds; 0 when the file cannot be examined.
 std::int64_t log_modification_time(const char* path);
-/// Calendar seconds as local time in a strftime format.
-std::string log_format_time(std::int64_t time, const char* format);
 /// Empty when the file cannot be examined.
 std::string log_get_file_time(const char* path, const char* format = nullptr);
 

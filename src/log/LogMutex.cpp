@@ -1,6 +1,6 @@
 #include "log/LogMutex.h"
 
-#include <string_view>
+#include <cstdio>
 #include <utility>
 
 Log_Win32_Process_Mutex::Log_Win32_Process_Mutex(const char* name, bool create_now)
@@ -14,7 +14,7 @@ int Log_Win32_Process_Mutex::create(const char* name)
 {
     close();
     set_name(name);
-    m_handle = CreateMutexA(nullptr, FALSE, name ? m_name.c_str() : nullptr);
+    m_handle = CreateMutexA(nullptr, FALSE, name ? m_name : nullptr);
     return m_handle ? 0 : GetLastError();
 }
 
@@ -38,7 +38,6 @@ int Log_Win32_Process_Mutex::unlock()
 
 void Log_Win32_Process_Mutex::set_name(const char* name)
 {
-    constexpr std::size_t kMaxName = 251;
-    if (name)
-        m_name = std::string_view(name).substr(0, kMaxName);
+    if (name && name != m_name)
+        std::snprintf(m_name, sizeof m_name, "%s", name);
 }

@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 class Log_Mutex {
 public:
     /// Creates or opens the mutex of that name: 0 or a system error.
@@ -31,13 +29,13 @@ public:
     int close(bool = false) override;
     int lock(DWORD timeout_ms) override;
     int unlock() override;
-    const char* name() const override { return m_name.c_str(); }
+    const char* name() const override { return m_name; }
 
 private:
     void set_name(const char* name);
 
     HANDLE m_handle = nullptr;
-    std::string m_name;
+    char m_name[252] = {};
 };
 
 class Log_Mutex_Guard {

@@ -1,6 +1,6 @@
 #include "util/TimeStamp.h"
 
-#include "log/LogFiles.h"
+#include "log/LogTime.h"
 
 #include <cstdio>
 #include <ctime>
@@ -8,7 +8,8 @@
 std::string CTimeStampNamer::GetTimeStampName()
 {
     const Log_Mutex_Guard guard(&m_Mutex);
-    return log_format_time(_time64(nullptr), "%Y_%m_%d_%H_%M_%S");
+    Log_Time_Buffer buffer;
+    return log_format_time(buffer, _time64(nullptr), "%Y_%m_%d_%H_%M_%S");
 }
 
 CTimeStampNamer& GetTimeStampNamer()
