@@ -1,0 +1,168 @@
+#include "device/RealTimeWaveOut.h"
+
+#include "audio/WavHeader.h"
+#include "util/Boundary.h"
+#include "util/ResultCodes.h"
+#include "util/Saturate.h"
+
+#include <algorithm>
+
+namespace {
+
+// How long the writer may be kept from running before a gap is heard. A change of the gain takes as long.
+constexpr DWORD kQueuedMs = 400;
+constexpr int kSilence8 = 128;
+
+void ScaleSamples8(std::span<unsigned char> samples, float gain)
+{
+    for (unsigned char& sample : samples)
+        sample = saturate<std::int8_t>((sample - kSilence8) * gain) + kSilence8;
+}
+
+void ScaleSamples16(std::span<short> samples, float gain)
+{
+    for (short& sample : samples)
+        sample = saturate<short>(sample * gain);
+}
+
+} // namespace
+
+BOOL CRealTimeWaveOut::Play(const WAVEFORMATEX* pfmt, BOOL, int bufnum, UINT EachBufLen)
+{
+    Stop();
+    if (!SetLayout(pfmt, bufnum, EachBufLen))
+        return FALSE;
+
+    m_bWriterFinished = false;
+    m_Chunks.Open();
+    if (!result_or(FALSE, "CRealTimeWaveOut::Play()", [&] { return waveOpenDevice(bufnum); }) ||
+        start() != 0) {
+        Stop();
+        return FALSE;
+    }
+    SetThreadPriority(m_hThread.get(), THREAD_PRIORITY_HIGHEST);
+    m_nState = State::Playing;
+    return TRUE;
+}
+
+BOOL CRealTimeWaveOut::waveOpenDevice(int bufnum)
+{
+    const int wanted = m_WaveFormat.nAvgBytesPerSec / 1000 * kQueuedMs / m_nEachBufLen;
+    const int blocks = std::clamp(wanted, bufnum, kMaxBlocks);
+    m_pCopyBuf.assign(blocks, std::vector<char>(m_nEachBufLen));
+    if (!m_hWake)
+        m_hWake.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    return m_hWake &&
+           OpenDevice(WAVE_MAPPER, {reinterpret_cast<DWORD_PTR>(m_hWake.get()), CALLBACK_EVENT}, blocks);
+}
+
+BOOL CRealTimeWaveOut::Stop()
+{
+    stop();
+    const BOOL stopped = waveStop();
+    m_Chunks.Close();
+    m_pCopyBuf.clear();
+    return stopped;
+}
+
+int CRealTimeWaveOut::stop()
+{
+    m_nStop = 1;
+    if (m_hThread)
+        SetEvent(m_hWake.get());
+    return wait();
+}
+
+int CRealTimeWaveOut::AppendData(const void* pData, int nLen)
+{
+    if (nLen <= 0 || !m_hThread)
+        return kOk;
+    if (!pData)
+        return kNullPointer;
+    if (!m_Chunks.Append({static_cast<const char*>(pData), static_cast<std::size_t>(nLen)}))
+        return kOutOfMemory;
+    SetEvent(m_hWake.get());
+    return kOk;
+}
+
+int CRealTimeWaveOut::FinishAppend()
+{
+    m_Chunks.Finish();
+    if (m_hThread)
+        SetEvent(m_hWake.get());
+    return kOk;
+}
+
+UINT CRealTimeWaveOut::GetWaveOutMixerId()
+{
+    return ProbeMixerId(PcmFormat(16000, 16));
+}
+
+int CRealTimeWaveOut::svc()
+{
+    for (OnWaveOutDone(); !m_nStop; OnWaveOutDone()) {
+        if (!waveFillBuffers()) {
+            m_bWriterFinished = true;
+            m_Chunks.Close();
+        }
+        if (m_bWriterFinished && m_nBuffersOut == 0) {
+            if (m_pEndOfPlaying)
+                m_pEndOfPlaying(m_pUser);
+            break;
+        }
+        WaitForNotice(INFINITE);
+    }
+    return 0;
+}
+
+void CRealTimeWaveOut::WaitForNotice(DWORD timeoutMs)
+{
+    WaitForSingleObject(m_hWake.get(), timeoutMs);
+}
+
+BOOL CRealTimeWaveOut::waveFillBuffers()
+{
+    while (HasFreeBlock() && !m_bWriterFinished) {
+        const std::span<char> block = NextBlock();
+        const std::size_t len = m_Chunks.ReadData(block, m_bWriterFinished);
+        if (len == 0)
+            break;
+        m_pCopyBuf[m_nNextBuffer].assign(block.data(), block.data() + len);
+
+        // A stream may end within a frame. The device takes whole ones, so that frame is played as silence.
+        const std::size_t frame = m_WaveFormat.nBlockAlign;
+        const std::size_t whole = len - len % frame;
+        const std::size_t padded = whole == len ? len : whole + frame;
+        std::ranges::fill(block.first(padded).subspan(whole),
+                          m_WaveFormat.wBitsPerSample == 8 ? kSilence8 : 0);
+
+        ApplyVolume(block.first(whole));
+        if (!WriteBlock(padded))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CRealTimeWaveOut::ApplyVolume(std::span<char> data) const
+{
+    const float gain = m_fVolume;
+    if (gain == 1.0f)
+        return;
+    if (m_WaveFormat.wBitsPerSample == 8)
+        ScaleSamples8({reinterpret_cast<unsigned char*>(data.data()), data.size()}, gain);
+    else if (m_WaveFormat.wBitsPerSample == 16)
+        ScaleSamples16({reinterpret_cast<short*>(data.data()), data.size() / 2}, gain);
+}
+
+void CRealTimeWaveOut::OnWaveOutDone()
+{
+    while (const auto slot = TakePlayedBlock()) {
+        std::vector<char>& copy = m_pCopyBuf[*slot];
+        if (copy.size() >= m_WaveFormat.nBlockAlign)
+            ReportLevel(copy);
+        run_guarded("RealTimeBufferPlayEndCallBack", [&] {
+            if (m_pRealTimeBufferPlayEnd)
+                m_pRealTimeBufferPlayEnd(copy.data(), copy.size(), 0, copy.size() / 2, m_pUser);
+        });
+    }
+}
