@@ -1,0 +1,100 @@
+#include "support/Loopback.h"
+
+#include "support/Shell.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const std::string kCardFormat = " --raw --format=s16le --rate=16000 --channels=2 ";
+constexpr int kBytesPerMs = 64;
+
+bool IsSound(short sample)
+{
+    return sample != 0;
+}
+
+} // namespace
+
+Listener::Listener()
+{
+    EXPECT_TRUE(Shell(m_folder, ": >heard; parec -d loop.monitor --latency-msec=20" + kCardFormat +
+                                    ">>heard 2>/dev/null & echo $! >pid"));
+    WaitForMore(50);
+}
+
+Listener::~Listener()
+{
+    EXPECT_TRUE(Shell(m_folder, "kill $(cat pid)"));
+}
+
+Samples Listener::Heard()
+{
+    WaitForMore(300);
+    return Trimmed(Channel(ToSamples(ReadBytes(m_folder / "heard")), 0));
+}
+
+void Listener::WaitForMore(int milliseconds)
+{
+    const std::filesystem::path path = m_folder / "heard";
+    const auto wanted = file_size(path) + milliseconds * kBytesPerMs;
+    EXPECT_TRUE(WaitUntil([&] { return file_size(path) >= wanted; }));
+}
+
+void Speak(const Samples& left, const Samples& right)
+{
+    const TempFolder folder;
+    WriteBytes(folder / "sound", ToBytes(Interleave(left, right)));
+    EXPECT_TRUE(Shell(folder, "paplay" + kCardFormat + "sound"));
+}
+
+Samples Trimmed(const Samples& samples)
+{
+    const auto first = std::ranges::find_if(samples, IsSound);
+    return {first, std::max(first, std::find_if(samples.rbegin(), samples.rend(), IsSound).base())};
+}
+
+std::vector<Samples> Bursts(const Samples& samples)
+{
+    std::vector<Samples> bursts;
+    for (auto next = std::ranges::find_if(samples, IsSound); next != samples.end();) {
+        const auto end = std::find(next, samples.end(), 0);
+        bursts.emplace_back(next, end);
+        next = std::find_if(end, samples.end(), IsSound);
+    }
+    return bursts;
+}
+
+Samples Channel(const Samples& stereo, int channel)
+{
+    Samples samples;
+    for (std::size_t i = channel; i < stereo.size(); i += 2)
+        samples.push_back(stereo[i]);
+    return samples;
+}
+
+bool WithoutSoundCard()
+{
+    if (GetEnvironmentVariableA("TESSARON_NO_SOUND_CARD", nullptr, 0))
+        return true;
+
+    char program[MAX_PATH];
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
+    const TempFolder folder;
+    const bool passed =
+        Shell(folder, "TESSARON_NO_SOUND_CARD=1 "
+                      "WINEDLLOVERRIDES=\"winepulse.drv,winealsa.drv,wineoss.drv=;$WINEDLLOVERRIDES\" "
+                      "wine '" +
+                          std::string(program) + "' --gtest_filter=" + filter + " >output 2>&1");
+    const std::string output = ReadText(folder / "output");
+    EXPECT_TRUE(passed && output.find("[  PASSED  ] 1 test") != output.npos) << output;
+    return false;
+}
