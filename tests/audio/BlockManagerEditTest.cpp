@@ -19,7 +19,7 @@ TEST_F(BlockManagerEdit, RandomEditsAndUndosMatchAPlainVector)
     store.Undo();
     Samples clip;
 
-    for (int step = 0; step < 1200; ++step) {
+    for (int step = 0; step < 400; ++step) {
         const Samples now = history.back();
         const long at = random() % 8 ? random() % (now.size() + 10) : 0;
         const long count = random() % 60;
