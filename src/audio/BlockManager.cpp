@@ -72,7 +72,7 @@ long CBlockManager::CloseWavFile()
         return kOk;
     m_History = {};
 
-    const std::string& medium = m_Medium ? m_strOpenMediumFile : m_strMediumFile;
+    const std::string& medium = MediumFileInUse();
     m_Medium.Close();
     for (const char* path : {medium.c_str(), m_strClipBoardFile.c_str()}) {
         LOG_DEBUG("CBlockManager::DeleteFile:%s", path);

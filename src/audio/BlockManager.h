@@ -125,6 +125,7 @@ private:
     long WholeSamples(long bytes) const;
     std::pair<long, long> ByteRange(long position, long count) const; // clamped into the audio
     const CFile& FileOf(const CBlockPos& block) const;
+    const std::string& MediumFileInUse() const { return m_Medium ? m_strOpenMediumFile : m_strMediumFile; }
     long InsertBlock(long position, const CBlockPos& block);
     long AppendToMedium(long bytes, const std::function<long(long)>& write, CBlockPos& block);
     long AppendClipBoard(CBlockPos& block);
@@ -134,7 +135,7 @@ private:
     long AppendPeaks(const Reader& read, long samples, std::span<short> peaks, long& count) const;
     long WriteCopy(const std::string& path) const;
 
-    CLock m_Lock; // guards all below but the control, which only its own thread uses
+    CLock m_Lock; // guards all below but m_pCtrl and m_strWavFile, which only the control's thread uses
     IStoreHost* m_pCtrl = nullptr;
     long m_nMode = 0; // 1 while a file is loaded
     CBlockHistory m_History;

@@ -69,8 +69,7 @@ long CBlockManager::GetDataStartPos(const CBlockPos& block, CFile& stream) const
 {
     LOG_TRACE("CBlockManager::GetDataStartPos() | ");
     CAutoLock __lock(&m_Lock);
-    const std::string& medium = m_Medium ? m_strOpenMediumFile : m_strMediumFile;
-    const std::string& path = block.nFile == kSourceFile ? m_WaveFile.FileName() : medium;
+    const std::string& path = block.nFile == kSourceFile ? m_WaveFile.FileName() : MediumFileInUse();
     if (stream.Open(path, CFile::Mode::ReadShared) && stream.Seek(block.lBegin))
         return kOk;
     stream.Close();

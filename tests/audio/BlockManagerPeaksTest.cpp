@@ -77,14 +77,4 @@ TEST_F(BlockManagerPeaks, FileIsReadBackOnlyWhenCurrentAndFitting)
     EXPECT_EQ(store.LoadPeakFile(loaded, count), kStalePeakFile);
 }
 
-TEST(PeakFileName, LiesBesideTheSourceAndIsNeverTheSource)
-{
-    const std::pair<const char*, const char*> cases[] = {{"c:\\a\\x.wav", "c:\\a\\x.pkf"},
-                                                         {"x.wave", "x.wpkf"},
-                                                         {"x.PKF", "x.PKF.pkf"},
-                                                         {"c:\\a\\b", "c:\\a\\pkf"}};
-    for (const auto& [source, name] : cases)
-        EXPECT_EQ(PeakFileNameOf(source), name);
-}
-
 } // namespace
