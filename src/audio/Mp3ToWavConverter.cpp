@@ -40,7 +40,8 @@ int CMp3ToWavConverter::ConvertToWav(const wchar_t* szMp3Path, const wchar_t* sz
     return result_or(kFailed, "CMp3ToWavConverter::ConvertToWav()", [&] {
         const char* szFailure = DecodeInto(szMp3Path, szWavPath);
         if (szFailure)
-            LOG_ERROR("CMp3ToWavConverter::ConvertToWav() | %s: %s", wide_to_ansi(szMp3Path).c_str(), szFailure);
+            LOG_ERROR("CMp3ToWavConverter::ConvertToWav() | %s: %s", wide_to_ansi(szMp3Path).c_str(),
+                      szFailure);
         return szFailure ? kFailed : kOk;
     });
 }

@@ -22,8 +22,8 @@ public:
     /// The WAV file is left in place after a failure, empty or incomplete.
     int ConvertToWav(const wchar_t* szMp3Path, const wchar_t* szWavPath);
 
-    /// Starts a decode whose messages reach the callback on the decoder's thread: kOk or kFailed. The callback
-    /// must not call the converter, and the caller calls Stop() before the module is unloaded.
+    /// Starts a decode whose messages reach the callback on the decoder's thread: kOk or kFailed. The
+    /// callback must not call the converter, and the caller calls Stop() before the module is unloaded.
     int ConvertAsync(const wchar_t* szMp3Path, LameDecodeCallback pfnCallback, void* pArg, void* pUser,
                      int nSleepMs);
     /// Ends the running decode after its current block and waits for it.
@@ -33,7 +33,8 @@ public:
     /// The converter's own LameDecodeCallback; `pUser` is the converter.
     static int OnDecodeData(void* pData, int n, void* pUser);
     /// `nTotalSize` is the size of the whole file; with 0 both size fields stay 0.
-    static int MakeWaveHeader(WavHeader& header, int nRate, int nBits, int nChannels, std::uint32_t nTotalSize);
+    static int MakeWaveHeader(WavHeader& header, int nRate, int nBits, int nChannels,
+                              std::uint32_t nTotalSize);
 
 private:
     bool StartDecoder(const wchar_t* szMp3Path, LameDecodeCallback pfnCallback, void* pArg, void* pUser,

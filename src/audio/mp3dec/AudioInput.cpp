@@ -94,7 +94,8 @@ int read_pcm_block(lame_t gfp, audio_input& input, sample_block<Sample>& block)
 
 } // namespace
 
-bool open_input_file(lame_t gfp, const std::string& path, const front_end_options& options, audio_input& input)
+bool open_input_file(lame_t gfp, const std::string& path, const front_end_options& options,
+                     audio_input& input)
 {
     input = {};
     input.kind = options.input_kind;

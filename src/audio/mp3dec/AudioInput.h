@@ -39,7 +39,8 @@ struct audio_input {
 };
 
 /// Starts `input` afresh from the options and opens `path`, "-" being the standard input.
-bool open_input_file(lame_t gfp, const std::string& path, const front_end_options& options, audio_input& input);
+bool open_input_file(lame_t gfp, const std::string& path, const front_end_options& options,
+                     audio_input& input);
 /// Opens `path` as `input.kind`, settles that kind and tells the library the channels, rate and length.
 bool open_sound_file(lame_t gfp, const std::string& path, audio_input& input);
 void close_input_file(audio_input& input);

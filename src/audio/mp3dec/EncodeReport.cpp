@@ -59,7 +59,8 @@ void print_encoding_info(lame_t gfp, const front_end_options& options, const std
                  out_path == kStandardStream ? "<stdout>" : out_path.c_str());
     const int rate = lame_get_out_samplerate(gfp);
     console_text("Encoding as %g kHz ", rate / 1000.0);
-    console_text("%s MPEG-%u%s Layer III ", mode_name(gfp), rate >= 32000 ? 1u : 2u, rate < 16000 ? ".5" : "");
+    console_text("%s MPEG-%u%s Layer III ", mode_name(gfp), rate >= 32000 ? 1u : 2u,
+                 rate < 16000 ? ".5" : "");
     print_bitrate_info(gfp);
     if (options.quiet_level < -9)
         lame_print_internals(gfp);

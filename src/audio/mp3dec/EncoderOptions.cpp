@@ -9,10 +9,12 @@
 namespace mp3dec {
 namespace {
 
-constexpr std::pair<char, MPEG_mode> kModes[] = {{'s', STEREO},       {'j', JOINT_STEREO}, {'a', JOINT_STEREO},
-                                                 {'f', JOINT_STEREO}, {'d', DUAL_CHANNEL}, {'m', MONO}};
+constexpr std::pair<char, MPEG_mode> kModes[] = {{'s', STEREO},       {'j', JOINT_STEREO},
+                                                 {'a', JOINT_STEREO}, {'f', JOINT_STEREO},
+                                                 {'d', DUAL_CHANNEL}, {'m', MONO}};
 constexpr std::pair<char, int> kEmphases[] = {{'n', 0}, {'5', 1}, {'c', 3}};
-constexpr std::pair<std::string_view, int> kCpuExtensions[] = {{"mmx", MMX}, {"3dnow", AMD_3DNOW}, {"sse", SSE}};
+constexpr std::pair<std::string_view, int> kCpuExtensions[] = {
+    {"mmx", MMX}, {"3dnow", AMD_3DNOW}, {"sse", SSE}};
 
 constexpr int kFilterOff = -1;
 constexpr int kSafeJointStereoBit = 2;

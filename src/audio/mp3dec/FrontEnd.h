@@ -1,4 +1,5 @@
-// The entry of the MP3 front end: a command line, run in process, that decodes to a callback or encodes a file.
+// The entry of the MP3 front end: a command line, run in process, that decodes to a callback or encodes a
+// file.
 #pragma once
 
 #include <atomic>

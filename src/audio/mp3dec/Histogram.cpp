@@ -47,7 +47,8 @@ void print_bitrate_row(int kbps, int frames, int left_right, int most)
 /// A bar for the frames of one stereo mode, and how long they play.
 void print_time_row(lame_t gfp, const char* name, int frames, int total)
 {
-    const double played = share(static_cast<double>(frames) * lame_get_framesize(gfp), lame_get_out_samplerate(gfp));
+    const double played =
+        share(static_cast<double>(frames) * lame_get_framesize(gfp), lame_get_out_samplerate(gfp));
     const unsigned seconds = saturate<unsigned>(played);
     console_text("\n%s %-*s ", name, kBarWidth, bar(frames, total, '-').c_str());
     if (seconds >= 3600)
@@ -60,8 +61,9 @@ void print_shares(const histogram_state& histogram, const frame_counts& counts)
     const int* mode = counts.by_mode;
     const int* blocks = counts.by_block_type;
     const int total = counts.total();
-    const double kilobits = std::inner_product(histogram.kbps.begin(), histogram.kbps.end(),
-                                               counts.by_bitrate.begin(), 0.0, std::plus(), std::multiplies<double>());
+    const double kilobits =
+        std::inner_product(histogram.kbps.begin(), histogram.kbps.end(), counts.by_bitrate.begin(), 0.0,
+                           std::plus(), std::multiplies<double>());
     const int mono = total - std::reduce(mode, mode + kStereoModeCount);
     const int intensity = mode[kLeftRightIntensity] + mode[kMidSideIntensity];
 

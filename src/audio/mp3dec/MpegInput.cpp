@@ -59,8 +59,9 @@ int open_mp3_input(audio_input& input)
     mp3data_struct& info = input.mp3_input_info = {};
     describe(*frame, info);
     info.totalframes = input.tag.frames;
-    info.nsamp = info.totalframes > 0 ? saturate<unsigned long>(std::int64_t{info.totalframes} * info.framesize)
-                                      : kUnknownSampleCount;
+    info.nsamp = info.totalframes > 0
+                     ? saturate<unsigned long>(std::int64_t{info.totalframes} * info.framesize)
+                     : kUnknownSampleCount;
     return 0;
 }
 

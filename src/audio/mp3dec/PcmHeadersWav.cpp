@@ -50,7 +50,8 @@ header_result accept_format(lame_t gfp, const wav_format& format, std::uint32_t 
     }
     if (format.bits == 0)
         return header_result::corrupt;
-    const unsigned long samples = format.channels ? data_bytes / block_align(format.channels, format.bits) : 0;
+    const unsigned long samples =
+        format.channels ? data_bytes / block_align(format.channels, format.bits) : 0;
     if (!set_input_format(gfp, format.channels, format.sample_rate, samples))
         return header_result::unsupported;
     pcm.bits = format.bits;

@@ -46,7 +46,8 @@ int unpack_pcm_samples(std::FILE* stream, std::span<int> values, int bytes_per_s
     std::vector<std::uint8_t> bytes(values.size() * bytes_per_sample);
     const int count = io_read_bytes(stream, bytes.data(), bytes.size()) / bytes_per_sample;
     for (int index = 0; index < count; ++index)
-        values[index] = unpack_sample(byte_span(bytes).subspan(index * bytes_per_sample, bytes_per_sample), other_order);
+        values[index] =
+            unpack_sample(byte_span(bytes).subspan(index * bytes_per_sample, bytes_per_sample), other_order);
     return count;
 }
 

@@ -16,7 +16,8 @@ void advance(time_estimate& time, double reading, lame_t gfp)
     const int frame = lame_get_frameNum(gfp);
     time.elapsed = frame == 0 ? 0 : time.elapsed + std::max(reading - time.last_reading, 0.0);
     time.last_reading = reading;
-    estimate_time(time, frame, lame_get_totalframes(gfp), lame_get_framesize(gfp), lame_get_out_samplerate(gfp));
+    estimate_time(time, frame, lame_get_totalframes(gfp), lame_get_framesize(gfp),
+                  lame_get_out_samplerate(gfp));
 }
 
 void print_time(double seconds, char separator)
@@ -51,7 +52,9 @@ void print_decode_progress(progress_state& progress, const mp3data_struct& info)
         console_text("         ");
         return;
     }
-    const char* coding = (current ^ previous) & kMidSideBit ? "LMSR" : current & kMidSideBit ? " MS " : "L  R";
+    const char* coding = (current ^ previous) & kMidSideBit ? "LMSR"
+                         : current & kMidSideBit            ? " MS "
+                                                            : "L  R";
     console_text("  %s  %c", coding, current & kIntensityBit ? 'I' : ' ');
 }
 
@@ -62,7 +65,8 @@ void finish_decode_progress()
 
 void update_encode_progress(progress_state& progress, lame_t gfp, const front_end_options& options)
 {
-    if (options.quiet_level > 0 || !is_update_due(progress, lame_get_frameNum(gfp), options.progress_interval))
+    if (options.quiet_level > 0 ||
+        !is_update_due(progress, lame_get_frameNum(gfp), options.progress_interval))
         return;
     progress.last_update = real_seconds();
     print_encode_progress(progress, gfp, options);

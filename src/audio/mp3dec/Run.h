@@ -42,7 +42,8 @@ struct front_end_run {
 
 bool open_decode_files(front_end_run& run, const std::string& in_path, const std::string& out_path);
 
-/// The name of the MP3 file for one of the nogap inputs: in `folder` or, when that is empty, beside the input.
+/// The name of the MP3 file for one of the nogap inputs: in `folder` or, when that is empty, beside the
+/// input.
 std::string make_nogap_output_name(const std::string& in_path, const std::string& folder);
 
 /// `skip`, when it is not 0, replaces the encoder delay. kRunCompleted, kRunFailed, or kUnusableFiles for an

@@ -30,7 +30,8 @@ trim trim_layer3(const front_end_run& run, std::int64_t skip)
 
     // Frames may follow the tag's last one, when files were joined; without a count there is no known end.
     const std::int64_t end = std::int64_t{tag.frames} * run.input.mp3_input_info.framesize;
-    return {tag.delay < 0 ? 0 : tag.delay + kLayer3Latency, end - std::max(tag.padding - kLayer3Latency, 0), end};
+    return {tag.delay < 0 ? 0 : tag.delay + kLayer3Latency, end - std::max(tag.padding - kLayer3Latency, 0),
+            end};
 }
 
 trim settle_trim(const front_end_run& run, std::int64_t skip)
@@ -74,7 +75,8 @@ void deliver(const front_end_run& run, pcm16_block& block, int begin, int end)
 }
 
 /// Delivers what is sound of the `count` samples that were decoded at `position`.
-void deliver_trimmed(const front_end_run& run, const trim& cut, pcm16_block& block, std::int64_t position, int count)
+void deliver_trimmed(const front_end_run& run, const trim& cut, pcm16_block& block, std::int64_t position,
+                     int count)
 {
     const auto in_block = [&](std::int64_t at) {
         return static_cast<int>(std::clamp<std::int64_t>(at - position, 0, count));

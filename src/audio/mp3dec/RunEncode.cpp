@@ -49,8 +49,8 @@ bool encode_blocks(front_end_run& run, output_buffer& buffer, bool& read_failed)
     int count;
     while ((count = read_int32_block(run.gfp(), run.input, block)) > 0) {
         update_encode_progress(run.progress, run.gfp(), run.options);
-        const int result =
-            lame_encode_buffer_int(run.gfp(), block[0].data(), block[1].data(), count, buffer.data(), kBufferBytes);
+        const int result = lame_encode_buffer_int(run.gfp(), block[0].data(), block[1].data(), count,
+                                                  buffer.data(), kBufferBytes);
         if (!write_encoded(run, buffer, result))
             return false;
     }
@@ -122,7 +122,8 @@ void init_histogram_for_file(front_end_run& run)
     const lame_t gfp = run.gfp();
     if (!run.options.show_histogram)
         histogram_init(histogram, gfp, kPlainKbps, kPlainKbps);
-    else if (histogram_init(histogram, gfp, lame_get_VBR_min_bitrate_kbps(gfp), lame_get_VBR_max_bitrate_kbps(gfp)) != 0)
+    else if (histogram_init(histogram, gfp, lame_get_VBR_min_bitrate_kbps(gfp),
+                            lame_get_VBR_max_bitrate_kbps(gfp)) != 0)
         run.options.show_histogram = false;
 }
 
