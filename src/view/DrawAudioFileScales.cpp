@@ -44,7 +44,8 @@ std::string LevelLabel(long level)
 {
     if (level == 0)
         return "0  ";
-    return (level < 0 ? "-" : "") + std::to_string(saturate(std::abs(level) * g_fWaveVScale.load()));
+    const long shown = saturate(std::abs(level) * g_fWaveVScale.load());
+    return std::string(level < 0 ? "-" : "").append(std::to_string(shown));
 }
 
 } // namespace
