@@ -1,5 +1,6 @@
 #include "audio/Mp3ToWavConverter.h"
 
+#include "support/Child.h"
 #include "support/Shell.h"
 #include "support/Signals.h"
 #include "support/Wait.h"
@@ -119,6 +120,18 @@ TEST_F(Mp3ToWavConverter, FailsWhenNothingIsDecodedOrWritten)
 
     ASSERT_EQ(Convert("a.mp3"), 0);
     ExpectSoundOf("a.mp3", 44100);
+}
+
+TEST_F(Mp3ToWavConverter, FailsWhenTheDiskIsFull)
+{
+    if (ChildRole().empty()) {
+        // No file of the child can grow beyond 1 MiB.
+        EXPECT_TRUE(Shell(folder, "trap '' XFSZ; ulimit -f 2048; " + ChildCommand("limited")));
+        return;
+    }
+    ASSERT_TRUE(Shell(folder, "ffmpeg -v error -f lavfi -i anullsrc=r=48000:cl=mono -t 12 -b:a 32k a.mp2"));
+    EXPECT_EQ(Convert("a.mp2"), -1);
+    EXPECT_FALSE(ReadBytes("out.wav").empty());
 }
 
 TEST_F(Mp3ToWavConverter, TakesAnyNameWithAnMpegExtension)

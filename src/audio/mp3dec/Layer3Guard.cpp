@@ -6,7 +6,6 @@
 namespace mp3dec {
 namespace {
 
-constexpr int kLargestReservoir = 511;
 constexpr int kMostBigValuePairs = 288;
 
 class bit_reader {
@@ -35,6 +34,12 @@ int side_info_bytes(const mpeg_header& header)
     return header.channels() == 1 ? 9 : 17;
 }
 
+/// The width of the first field: how many bytes before the frame's own its main data begins.
+int borrow_bits(const mpeg_header& header)
+{
+    return header.mpeg1 ? 9 : 8;
+}
+
 /// Reads the fields of one channel in one granule: the bits of main data it claims, or none when a field
 /// holds a forbidden value.
 std::optional<int> read_granule(bit_reader& bits, bool mpeg1)
@@ -55,7 +60,7 @@ bool is_decodable(const mpeg_header& header, byte_span side_info, int reservoir_
 {
     const int channels = header.channels();
     bit_reader bits(side_info);
-    const int borrowed_bytes = bits.read(header.mpeg1 ? 9 : 8);
+    const int borrowed_bytes = bits.read(borrow_bits(header));
     bits.skip(!header.mpeg1 ? channels : channels == 1 ? 9 : 11); // private bits and scale-factor reuse
 
     int unclaimed_bits = (borrowed_bytes + own_bytes) * 8;
@@ -66,6 +71,16 @@ bool is_decodable(const mpeg_header& header, byte_span side_info, int reservoir_
         unclaimed_bits -= *claimed_bits;
     }
     return borrowed_bytes <= reservoir_bytes && unclaimed_bits >= 0;
+}
+
+/// A frame of no sound. It still borrows the reservoir, as the library keeps only what each frame borrows.
+void make_silent(const mpeg_header& header, std::span<std::uint8_t> side_info, int reservoir_bytes)
+{
+    const int bits = borrow_bits(header);
+    const int field = std::min(reservoir_bytes, (1 << bits) - 1) << (16 - bits);
+    std::ranges::fill(side_info, 0);
+    side_info[0] = field >> 8;
+    side_info[1] = field & 0xFF;
 }
 
 } // namespace
@@ -93,8 +108,8 @@ bool layer3_guard::admit(const mpeg_header& header, std::span<std::uint8_t> fram
 
     const auto side_info = frame.subspan(header.content_offset(), side_info_bytes(header));
     if (!is_decodable(header, side_info, m_reservoir_bytes, own_bytes))
-        std::ranges::fill(side_info, 0);
-    m_reservoir_bytes = std::min(m_reservoir_bytes + own_bytes, kLargestReservoir);
+        make_silent(header, side_info, m_reservoir_bytes);
+    m_reservoir_bytes = bit_reader(side_info).read(borrow_bits(header)) + own_bytes;
     return true;
 }
 
