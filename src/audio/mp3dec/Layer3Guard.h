@@ -1,4 +1,4 @@
-// Checks the side information of Layer III frames, which the library would follow wherever it points.
+// Checks the side information of Layer III frames, so that a damaged frame gives silence instead of noise.
 #pragma once
 
 #include "audio/mp3dec/MpegHeader.h"

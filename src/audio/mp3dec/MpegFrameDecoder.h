@@ -2,10 +2,10 @@
 #pragma once
 
 #include "audio/mp3dec/Layer3Guard.h"
+#include "util/Handle.h"
 
 #include <lame.h>
 
-#include <memory>
 #include <vector>
 
 namespace mp3dec {
@@ -17,7 +17,7 @@ struct encoder_tag {
     int padding = -1; // and after it
 };
 
-/// The library keeps part of its decoding state per process: use one decoder at a time.
+/// The library makes no promise about threads: use one decoder at a time.
 class mpeg_frame_decoder {
 public:
     /// Fills `block` with the frame's samples. A damaged frame gives silence, so the rest keeps its time.
@@ -27,16 +27,12 @@ public:
     encoder_tag read_tag(const mpeg_frame& frame);
 
 private:
-    struct decoder_deleter {
-        void operator()(hip_t decoder) const { hip_decode_exit(decoder); }
-    };
-
     void restart();
     bool lead_in(const mpeg_frame& frame, pcm16_block& block);
     bool try_decode(const mpeg_frame& frame, pcm16_block& block);
     int feed(std::span<std::uint8_t> bytes, pcm16_block& block);
 
-    std::unique_ptr<hip_global_flags, decoder_deleter> m_decoder;
+    unique_handle<hip_t, hip_decode_exit> m_decoder;
     std::optional<mpeg_header> m_stream; // a header of the stream that the library is in step with
     layer3_guard m_guard;
     encoder_tag m_tag;

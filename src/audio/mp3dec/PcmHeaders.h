@@ -1,4 +1,4 @@
-// The headers of WAV and AIFF input.
+// Reads the headers of WAV and AIFF input, and writes a WAV header.
 #pragma once
 
 #include "audio/mp3dec/AudioInput.h"
