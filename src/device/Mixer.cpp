@@ -95,9 +95,14 @@ bool CMixer::FindControls(const Line& line, DWORD controlType, std::span<Control
     return mixerGetLineControlsW(Object(), &query, MIXER_OBJECTF_HMIXER | by) == MMSYSERR_NOERROR;
 }
 
-bool CMixer::Read(DWORD controlId, DWORD& value) const
+std::optional<DWORD> CMixer::Read(DWORD controlId) const
 {
-    return GetDetails(Details(controlId, &value), MIXER_GETCONTROLDETAILSF_VALUE);
+    // Some mixers list controls that are connected to nothing: reading one succeeds and yields no value.
+    constexpr DWORD kUntouched = 0xDEADC0DE;
+    DWORD value = kUntouched;
+    if (!GetDetails(Details(controlId, &value), MIXER_GETCONTROLDETAILSF_VALUE) || value == kUntouched)
+        return std::nullopt;
+    return value;
 }
 
 bool CMixer::Write(DWORD controlId, DWORD value) const

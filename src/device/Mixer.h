@@ -33,7 +33,7 @@ public:
     std::vector<Control> Controls(const Line& line) const;
 
     /// The value of a plain control, for all channels at once.
-    bool Read(DWORD controlId, DWORD& value) const;
+    std::optional<DWORD> Read(DWORD controlId) const;
     bool Write(DWORD controlId, DWORD value) const;
 
     /// One element for each item of a list control.

@@ -58,7 +58,7 @@ std::optional<CMixer::Control> CMixerControl::FindControl(const CMixer::Line& li
     }
 
     const auto volume = m_Mixer.ControlOfType(line, MIXERCONTROL_CONTROLTYPE_VOLUME);
-    if (volume || kind != RecordingVolume)
+    if (kind != RecordingVolume || (volume && m_Mixer.Read(volume->dwControlID)))
         return volume;
     const auto destination = m_Mixer.LineOfType(MIXERLINE_COMPONENTTYPE_DST_WAVEIN);
     return destination ? m_Mixer.ControlOfType(*destination, MIXERCONTROL_CONTROLTYPE_VOLUME) : std::nullopt;
@@ -69,8 +69,7 @@ std::optional<DWORD> CMixerControl::Read()
     if (!m_Control)
         return std::nullopt;
     m_szLastCall = "mixerGetControlDetails";
-    DWORD value = 0;
-    return m_Mixer.Read(m_Control->dwControlID, value) ? std::optional(value) : std::nullopt;
+    return m_Mixer.Read(m_Control->dwControlID);
 }
 
 bool CMixerControl::Write(DWORD value)

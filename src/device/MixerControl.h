@@ -8,7 +8,7 @@ public:
     enum Kind {
         SpeakerVolume,
         SourceVolume,    // of the microphone, or of the last recording source where there is none
-        RecordingVolume, // of the microphone, or of its destination where it has no volume of its own
+        RecordingVolume, // of the microphone, or of its destination where it has no working volume of its own
         Boost,           // on the same line as SourceVolume
     };
 

@@ -105,7 +105,7 @@ int CRealTimeWaveOut::svc()
             m_bWriterFinished = true;
             m_Chunks.Close();
         }
-        if (m_bWriterFinished && m_nBuffersOut == 0) {
+        if (m_bWriterFinished && IsPlayedOut()) {
             if (m_pEndOfPlaying)
                 m_pEndOfPlaying(m_pUser);
             break;
@@ -122,25 +122,41 @@ void CRealTimeWaveOut::WaitForNotice(DWORD timeoutMs)
 
 BOOL CRealTimeWaveOut::waveFillBuffers()
 {
+    CAutoLock __lock(&m_oLock); // Pause() must not come between holding the device and letting it go
+    bool held = false;
+    const scope_exit letGo([&] {
+        if (held)
+            waveOutRestart(m_hWaveOut);
+    });
+
     while (HasFreeBlock() && !m_bWriterFinished) {
-        const std::span<char> block = NextBlock();
-        const std::size_t len = m_Chunks.ReadData(block, m_bWriterFinished);
+        const std::size_t len = m_Chunks.ReadData(NextBlock(), m_bWriterFinished);
         if (len == 0)
             break;
-        m_pCopyBuf[m_nNextBuffer].assign(block.data(), block.data() + len);
-
-        // A stream may end within a frame. The device takes whole ones, so that frame is played as silence.
-        const std::size_t frame = m_WaveFormat.nBlockAlign;
-        const std::size_t whole = len - len % frame;
-        const std::size_t padded = whole == len ? len : whole + frame;
-        std::ranges::fill(block.first(padded).subspan(whole),
-                          m_WaveFormat.wBitsPerSample == 8 ? kSilence8 : 0);
-
-        ApplyVolume(block.first(whole));
-        if (!WriteBlock(padded))
+        // An idle device would start on the first block alone and run dry again behind it.
+        if (m_nBuffersOut == 0 && m_nState == State::Playing)
+            held = waveOutPause(m_hWaveOut) == MMSYSERR_NOERROR;
+        if (!WriteData(len))
             return FALSE;
     }
+    if (m_bWriterFinished)
+        WriteTail();
     return TRUE;
+}
+
+BOOL CRealTimeWaveOut::WriteData(std::size_t len)
+{
+    const std::span<char> block = NextBlock();
+    m_pCopyBuf[m_nNextBuffer].assign(block.data(), block.data() + len);
+
+    // A stream may end within a frame. The device takes whole ones, so that frame is played as silence.
+    const std::size_t frame = m_WaveFormat.nBlockAlign;
+    const std::size_t whole = len - len % frame;
+    const std::size_t padded = whole == len ? len : whole + frame;
+    std::ranges::fill(block.first(padded).subspan(whole), Silence());
+
+    ApplyVolume(block.first(whole));
+    return WriteBlock(padded);
 }
 
 void CRealTimeWaveOut::ApplyVolume(std::span<char> data) const

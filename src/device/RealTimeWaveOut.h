@@ -44,6 +44,8 @@ private:
     BOOL waveOpenDevice(int bufnum);
     /// Writes what has come into the free blocks. FALSE when a write failed.
     BOOL waveFillBuffers();
+    /// Plays the `len` bytes that were read into NextBlock().
+    BOOL WriteData(std::size_t len);
     void ApplyVolume(std::span<char> data) const;
     void OnWaveOutDone();
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr DWORD kMinRate = 100;
-constexpr DWORD kMaxRate = 768000;
+constexpr DWORD kMaxRate = 384000; // some sound systems answer more by ending the process
 constexpr WORD kMaxChannels = 8;
 constexpr DWORD kDrainLimitMs = 2000;
 

@@ -105,6 +105,8 @@ BOOL CWaveOut::waveFillBuffers()
             return FALSE;
         }
     }
+    if (m_bReadOut)
+        WriteTail();
     return TRUE;
 }
 
@@ -119,7 +121,7 @@ void CWaveOut::OnWaveOutDoneMsg()
         const BOOL filled = result_or(FALSE, "CWaveOut::Fill()", [this] { return waveFillBuffers(); });
         m_bWaveReset = !filled || m_bReadOut || m_nBuffersOut == 0;
     }
-    if (m_nBuffersOut == 0)
+    if (IsPlayedOut())
         ReportEnd();
 }
 

@@ -4,12 +4,20 @@
 #include "util/Boundary.h"
 #include "util/Handle.h"
 
+#include <algorithm>
+
 // Only CWaveOut writes to the log, so the lines carry its name.
 #define PLAYER_LOG(log, ...)                                                                                 \
     do {                                                                                                     \
         if (m_bLogs)                                                                                         \
             log(__VA_ARGS__);                                                                                \
     } while (false)
+
+namespace {
+
+constexpr DWORD kTailMs = 80;
+
+} // namespace
 
 BOOL CWavePlayer::Pause()
 {
@@ -78,6 +86,9 @@ BOOL CWavePlayer::PrepareBlocks(int bufnum)
     try {
         while (std::ssize(m_pWaveHdr) < bufnum)
             m_pWaveHdr.push_back(std::make_unique<WaveBlock>(m_nEachBufLen));
+        const DWORD tailFrames = m_WaveFormat.nSamplesPerSec * kTailMs / 1000;
+        m_pWaveHdr.push_back(std::make_unique<WaveBlock>(tailFrames * m_WaveFormat.nBlockAlign));
+        std::ranges::fill(m_pWaveHdr.back()->data, Silence());
     } catch (const std::bad_alloc&) {
         PLAYER_LOG(LOG_ERROR, "CWaveOut::waveOpenDevice() | allocate new memory failed!\n");
         return FALSE;
@@ -89,6 +100,7 @@ BOOL CWavePlayer::PrepareBlocks(int bufnum)
             return FALSE;
         }
     }
+    m_nBuffersPrepared = bufnum;
     return TRUE;
 }
 
@@ -120,7 +132,7 @@ BOOL CWavePlayer::waveCloseDevice()
         [this] {
             while (TakePlayedBlock()) {
             }
-            return m_nBuffersOut == 0;
+            return IsPlayedOut();
         },
         [this](DWORD timeoutMs) {
             PLAYER_LOG(LOG_DEBUG, "CWaveOut::waveCloseDevice() | m_nBuffersOut:%d", m_nBuffersOut);
@@ -153,6 +165,8 @@ void CWavePlayer::ReleaseBlocks()
                        result);
         }
     }
+    m_Tail = Tail::Needless;
+    m_nBuffersPrepared = 0;
     m_nNextBuffer = 0;
     m_nBuffersOut = 0;
 }
@@ -185,16 +199,34 @@ BOOL CWavePlayer::WriteBlock(DWORD bytes)
         return FALSE;
     }
     ++m_nBuffersOut;
-    m_nNextBuffer = (m_nNextBuffer + 1) % std::ssize(m_pWaveHdr);
+    m_nNextBuffer = (m_nNextBuffer + 1) % m_nBuffersPrepared;
+    m_Tail = Tail::Owed;
     return TRUE;
+}
+
+void CWavePlayer::WriteTail()
+{
+    if (m_Tail != Tail::Owed)
+        return;
+    const MMRESULT result = waveOutWrite(m_hWaveOut, &m_pWaveHdr.back()->header, sizeof(WAVEHDR));
+    m_Tail = result == MMSYSERR_NOERROR ? Tail::Written : Tail::Needless;
+}
+
+bool CWavePlayer::IsPlayedOut() const
+{
+    return m_nBuffersOut == 0 && (m_Tail != Tail::Written || m_pWaveHdr.back()->IsDone());
+}
+
+char CWavePlayer::Silence() const
+{
+    return m_WaveFormat.wBitsPerSample == 8 ? '\x80' : 0;
 }
 
 std::optional<int> CWavePlayer::TakePlayedBlock()
 {
     if (m_nBuffersOut == 0)
         return std::nullopt;
-    const int slots = std::ssize(m_pWaveHdr);
-    const int oldest = (m_nNextBuffer + slots - m_nBuffersOut) % slots;
+    const int oldest = (m_nNextBuffer + m_nBuffersPrepared - m_nBuffersOut) % m_nBuffersPrepared;
     if (!m_pWaveHdr[oldest]->IsDone())
         return std::nullopt;
     --m_nBuffersOut;

@@ -53,12 +53,18 @@ protected:
     /// Returns at the device's next notice, or sooner.
     virtual void WaitForNotice(DWORD timeoutMs) = 0;
 
-    bool HasFreeBlock() const { return m_nBuffersOut < std::ssize(m_pWaveHdr); }
+    bool HasFreeBlock() const { return m_nBuffersOut < m_nBuffersPrepared; }
     std::span<char> NextBlock() { return m_pWaveHdr[m_nNextBuffer]->data; }
     /// Hands the first `bytes` of NextBlock() to the device.
     BOOL WriteBlock(DWORD bytes);
     /// The slot of the oldest block that is out, which is free again, if the device has played it.
     std::optional<int> TakePlayedBlock();
+    /// Follows the last block with a short silence, once. A device hands a block back before all of it has
+    /// left the speakers, and closing the device then would cut the sound short.
+    void WriteTail();
+    /// Every block has been taken back, and the tail is through.
+    bool IsPlayedOut() const;
+    char Silence() const;
     void ReportLevel(std::span<char> block) const;
 
     IDeviceHost* m_pCtrl = nullptr;
@@ -70,13 +76,17 @@ protected:
     UINT m_nEachBufLen = 0;
 
     // The ring belongs to the thread that writes the blocks. They come back in the order written.
-    WaveBlocks m_pWaveHdr;
+    WaveBlocks m_pWaveHdr; // the ring, then the tail
+    int m_nBuffersPrepared = 0;
     int m_nNextBuffer = 0;
     int m_nBuffersOut = 0;
 
 private:
+    enum class Tail { Needless, Owed, Written };
+
     BOOL PrepareBlocks(int bufnum);
     void ReleaseBlocks();
 
     const bool m_bLogs;
+    Tail m_Tail = Tail::Needless;
 };
