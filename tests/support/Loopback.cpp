@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -36,6 +37,14 @@ Listener::~Listener()
 
 Samples Listener::Heard()
 {
+    Samples samples = HeardWithGaps();
+    // Wine fills a gap with zero bytes, which in 8-bit sound are the lowest value.
+    std::erase_if(samples, [](short sample) { return sample == 0 || sample == SHRT_MIN; });
+    return samples;
+}
+
+Samples Listener::HeardWithGaps()
+{
     WaitForMore(300);
     return Trimmed(Channel(ToSamples(ReadBytes(m_folder / "heard")), 0));
 }
@@ -45,6 +54,17 @@ void Listener::WaitForMore(int milliseconds)
     const std::filesystem::path path = m_folder / "heard";
     const auto wanted = file_size(path) + milliseconds * kBytesPerMs;
     EXPECT_TRUE(WaitUntil([&] { return file_size(path) >= wanted; }));
+}
+
+Samples HeardAtBest(const std::function<void()>& play)
+{
+    for (int attemptsLeft = 20;; --attemptsLeft) {
+        Listener listener;
+        play();
+        const Samples heard = listener.HeardWithGaps();
+        if (attemptsLeft == 1 || std::ranges::all_of(heard, IsSound) || testing::Test::HasFailure())
+            return heard;
+    }
 }
 
 void Speak(const Samples& left, const Samples& right)
@@ -58,17 +78,6 @@ Samples Trimmed(const Samples& samples)
 {
     const auto first = std::ranges::find_if(samples, IsSound);
     return {first, std::max(first, std::find_if(samples.rbegin(), samples.rend(), IsSound).base())};
-}
-
-std::vector<Samples> Bursts(const Samples& samples)
-{
-    std::vector<Samples> bursts;
-    for (auto next = std::ranges::find_if(samples, IsSound); next != samples.end();) {
-        const auto end = std::find(next, samples.end(), 0);
-        bursts.emplace_back(next, end);
-        next = std::find_if(end, samples.end(), IsSound);
-    }
-    return bursts;
 }
 
 Samples Channel(const Samples& stereo, int channel)

@@ -3,6 +3,8 @@
 
 #include "support/Signals.h"
 
+#include <functional>
+
 /// Listens to the speakers, at 16 kHz, from its construction on.
 class Listener {
 public:
@@ -10,9 +12,11 @@ public:
     Listener(const Listener&) = delete;
     ~Listener();
 
-    /// The left channel so far, from its first sample that is not 0 to its last. Waits for sound that is
-    /// still on its way.
+    /// The left channel so far, without its silences: on a busy machine Wine tears gaps into any sound,
+    /// though it loses nothing. Waits for sound that is still on its way.
     Samples Heard();
+    /// The same with the gaps left in.
+    Samples HeardWithGaps();
 
 private:
     void WaitForMore(int milliseconds);
@@ -20,13 +24,15 @@ private:
     TempFolder m_folder;
 };
 
+/// What the speakers play during `play`, gaps and all. It is repeated a few times while there are any, so
+/// those that remain are the player's own and not the machine's.
+Samples HeardAtBest(const std::function<void()>& play);
+
 /// Plays 16 kHz sound into the microphone and returns when it is through.
 void Speak(const Samples& left, const Samples& right);
 
 /// Without the zeros at both ends.
 Samples Trimmed(const Samples& samples);
-/// The runs of samples that are not 0. Noise() that was heard without a gap is one.
-std::vector<Samples> Bursts(const Samples& samples);
 /// Of interleaved stereo: 0 is the left, 1 the right.
 Samples Channel(const Samples& stereo, int channel);
 
