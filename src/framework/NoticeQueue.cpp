@@ -1,0 +1,89 @@
+#include "framework/NoticeQueue.h"
+
+#include "framework/OleControl.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr UINT kWakeMessage = WM_USER;
+
+} // namespace
+
+CNoticeQueue::CNoticeQueue(COleControl& owner) : m_Owner(owner)
+{
+    if (!Create(HWND_MESSAGE, 0, {}))
+        throw std::runtime_error("cannot create the notice window");
+}
+
+void CNoticeQueue::Post(Notice notice)
+{
+    CAutoLock __lock(&m_Lock);
+    m_Entries.push_back({++m_nLastNumber, std::move(notice)});
+    Wake();
+}
+
+void CNoticeQueue::Deliver()
+{
+    const long long last = [this] {
+        CAutoLock __lock(&m_Lock);
+        return m_nLastNumber;
+    }();
+    DeliverUpTo(last);
+}
+
+void CNoticeQueue::RunUnbroken(const Notice& first, Notice rest)
+{
+    const long long number = [&] {
+        CAutoLock __lock(&m_Lock);
+        m_Entries.push_front({--m_nFirstNumber, std::move(rest)});
+        return m_nFirstNumber;
+    }();
+
+    ++m_nUnbrokenDepth;
+    run_guarded("CNoticeQueue::RunUnbroken()", first);
+    DeliverUpTo(number);
+    --m_nUnbrokenDepth;
+    Wake();
+}
+
+void CNoticeQueue::DeliverUpTo(long long number)
+{
+    for (;;) {
+        Notice notice;
+        {
+            CAutoLock __lock(&m_Lock);
+            if (m_Entries.empty() || m_Entries.front().number > number)
+                return;
+            notice = std::move(m_Entries.front().notice);
+            m_Entries.pop_front();
+        }
+        run_guarded("CNoticeQueue::Deliver()", notice);
+    }
+}
+
+// One wake-up at a time, so that a busy host's message queue cannot fill up.
+void CNoticeQueue::Wake()
+{
+    CAutoLock __lock(&m_Lock);
+    if (!m_bWakePosted && !m_Entries.empty())
+        m_bWakePosted = PostMessageA(GetSafeHwnd(), kWakeMessage, 0, 0);
+}
+
+LRESULT CNoticeQueue::WindowProc(UINT message, WPARAM, LPARAM)
+{
+    if (message != kWakeMessage)
+        return Default();
+    {
+        CAutoLock __lock(&m_Lock);
+        m_bWakePosted = false;
+    }
+    if (m_nUnbrokenDepth == 0)
+        Deliver();
+    return 0;
+}
+
+IUnknown* CNoticeQueue::GetControllingUnknown()
+{
+    return m_Owner.GetControllingUnknown();
+}

@@ -1,0 +1,50 @@
+// Brings work from any thread to the thread that owns a control, in the order in which it was posted.
+#pragma once
+
+#include "framework/Window.h"
+#include "util/Lock.h"
+
+#include <functional>
+#include <list>
+
+class COleControl;
+
+class CNoticeQueue : private CWnd {
+public:
+    using Notice = std::function<void()>;
+
+    /// Makes a message-only window on the calling thread, which is where the notices run.
+    explicit CNoticeQueue(COleControl& owner);
+
+    /// From any thread. Never waits for the owner's thread.
+    void Post(Notice notice);
+
+    /// Runs what is waiting now, without waiting for the message loop.
+    void Deliver();
+
+    /// Runs `first`, then `rest`. Should `first` call out to a host that ends up in Deliver(), `rest` runs
+    /// there, ahead of every notice, so that work once begun is never overtaken. The message loop delivers
+    /// nothing meanwhile: a slow handler that pumps messages would otherwise nest without end.
+    void RunUnbroken(const Notice& first, Notice rest);
+
+private:
+    struct Entry {
+        long long number; // rises from the front of the queue to its back
+        Notice notice;
+    };
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    IUnknown* GetControllingUnknown() override;
+
+    void DeliverUpTo(long long number);
+    void Wake();
+
+    COleControl& m_Owner;
+    int m_nUnbrokenDepth = 0;
+
+    CLock m_Lock; // guards the rest
+    std::list<Entry> m_Entries;
+    long long m_nFirstNumber = 0;
+    long long m_nLastNumber = 0;
+    bool m_bWakePosted = false;
+};
