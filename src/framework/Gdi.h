@@ -59,6 +59,16 @@ protected:
     HDC m_hDC;
 };
 
+/// Draws on a window outside its paint message.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(HWND window) : CDC(GetDC(window)), m_hWnd(window) {}
+    ~CClientDC() override { ReleaseDC(m_hWnd, m_hDC); }
+
+private:
+    HWND m_hWnd;
+};
+
 /// A memory device context together with the bitmap that it draws on.
 class CBmpDC : public CDC {
 public:
