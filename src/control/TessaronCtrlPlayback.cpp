@@ -1,0 +1,171 @@
+// Playing the open file or the record buffers.
+#include "control/TessaronCtrl.h"
+
+#include "util/Saturate.h"
+
+bool CTessaronCtrl::CanPlay() const
+{
+    return HasData() && !m_bRecordingNow && !m_bRecordPaused;
+}
+
+long CTessaronCtrl::Play()
+{
+    LOG_DEBUG("CTessaronCtrl::Play() | ");
+    if (!HasData())
+        LOG_ERROR("CTessaronCtrl::Play: no data to play.\n");
+    if (!CanPlay())
+        return kOk;
+    BringToRest([this] { m_bPlayStarted ? StopPlayback() : HaltPlayer(); });
+    if (!CanPlay() || (!m_bIsFileLoaded && RecordLength() == 0))
+        return kOk;
+
+    const SampleRange range = RangeToPlay();
+    SetPlayPosition(range.start);
+    SizeBlockForFormat();
+    if (const long result = StartPlayer(range); result != kOk)
+        return result;
+    m_bPlayStarted = m_bPlaying = m_draw.m_bShowPlayCursor = true;
+    m_bPlayPaused = false;
+    m_nPlayMode = PlayMode::Playback;
+    m_nStatus = Status::Playing;
+    return kOk;
+}
+
+/// The selection, else from the cursor on, else everything.
+CTessaronCtrl::SampleRange CTessaronCtrl::RangeToPlay()
+{
+    SampleRange range{m_draw.GetSelStart(), m_draw.GetSelEnd()};
+    LOG_INFO("CTessaronCtrl::Play() | Play::SelectStart:%ld,SelectEnd:%ld", range.start, range.end);
+    if (range.end == kNone)
+        range.end = m_bIsFileLoaded ? FileLength() : RecordLength();
+    if (range.start > range.end)
+        std::swap(range.start, range.end);
+    if (range.start == kNone)
+        range.start = std::max(m_draw.GetCursorPos(), 0L);
+    return range;
+}
+
+long CTessaronCtrl::PlayRange(long lStart, long lEnd)
+{
+    LOG_DEBUG("CTessaronCtrl::PlayRange() | ");
+    if (!HasData())
+        return kOk;
+    BringToRest([this] { HaltPlayer(); });
+    if (!HasData())
+        return kOk;
+    const long result = StartPlayer({lStart, lEnd});
+    m_bRangePlaying = result == kOk;
+    return result;
+}
+
+long CTessaronCtrl::StartPlayer(SampleRange range)
+{
+    m_bBufferLenFixed = true;
+    m_bStoppedByUser = false;
+    return m_pWavOut->PlayData(range.start, range.end, &m_wfx,
+                               m_bIsFileLoaded ? CMyWavOut::kWaveData : CMyWavOut::kRecordBuffers);
+}
+
+/// Stops the device and fires the EndPlay of a playback that this cuts short.
+void CTessaronCtrl::HaltPlayer()
+{
+    m_bStoppedByUser = true;
+    m_pWavOut->StopData();
+    if (IsPlayerInUse())
+        m_Notices.Deliver();
+}
+
+long CTessaronCtrl::PausePlay()
+{
+    LOG_DEBUG("CTessaronCtrl::PausePlay() | ");
+    if (m_nPlayMode == PlayMode::Stream) {
+        m_nStatus = Status::PlayPaused;
+        return m_RealTimeWaveOut.IsPlay() && m_RealTimeWaveOut.Pause();
+    }
+    if (!HasData())
+        return FALSE;
+    m_bPlayPaused = true;
+    m_bPlaying = m_bRecordingNow = false;
+    return m_pWavOut->IsPlay() && m_pWavOut->Pause();
+}
+
+long CTessaronCtrl::ResumePlay()
+{
+    LOG_DEBUG("CTessaronCtrl::ResumePlay() | ");
+    if (m_nPlayMode == PlayMode::Stream) {
+        m_nStatus = Status::Playing;
+        return m_RealTimeWaveOut.IsPause() && m_RealTimeWaveOut.Pause();
+    }
+    if (!HasData())
+        return FALSE;
+    m_bPlaying = true;
+    m_bPlayPaused = false;
+    return m_pWavOut->IsPause() && m_pWavOut->Pause();
+}
+
+long CTessaronCtrl::StopPlay()
+{
+    LOG_DEBUG("CTessaronCtrl::StopPlay() | ");
+    if (m_nPlayMode == PlayMode::Stream)
+        return StopStream();
+    if (IsPlayerInUse() || ShowsPlayback()) {
+        StopPlayback();
+    } else if (m_nPlayMode == PlayMode::Playback) {
+        // That playback has ended by itself, but repeat play may be about to start it again.
+        if (m_bIsFileLoaded || (m_bIsRecording && !m_bRecordingNow))
+            StopPlayback();
+        else
+            LOG_DEBUG("CTessaronCtrl::StopPlay() | No data to stop");
+    }
+    return kOk;
+}
+
+void CTessaronCtrl::StopPlayback()
+{
+    LOG_DEBUG("CTessaronCtrl::StopPlay() | Now Stop Playing...");
+    m_IsRepeatPlay = 0;
+    m_bPlaying = m_bPlayPaused = false;
+    if (m_nPlayMode == PlayMode::Playback) {
+        m_nPlayMode = PlayMode::None;
+        m_nStatus = Status::Resting;
+    }
+    UpdateDisplay();
+    HaltPlayer();
+}
+
+long CTessaronCtrl::OnStatusOfPlay()
+{
+    LOG_DEBUG("CTessaronCtrl::OnStatusOfPlay() | ");
+    return kOk;
+}
+
+void CTessaronCtrl::SetPlayPosition(long position)
+{
+    m_draw.SetPlayPos(position);
+    const double sample = static_cast<double>(position) * (m_bIsFileLoaded ? 1 : SamplesPerRecordUnit());
+    m_CurrentPosition = static_cast<float>(sample / m_wfx.nSamplesPerSec);
+}
+
+// The cursor moves by a whole block, after the last one too.
+void CTessaronCtrl::OnBlockPlayed()
+{
+    const long step = m_nBufferLenInBytes / (m_bIsFileLoaded ? m_wfx.nBlockAlign : 2);
+    SetPlayPosition(saturate(std::int64_t{m_draw.GetPlayPos()} + step));
+    InvalidateControl();
+}
+
+void CTessaronCtrl::OnPlaybackEnded()
+{
+    LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | ");
+    m_bPlayStarted = m_bRangePlaying = m_bPlaying = m_bPlayPaused = m_draw.m_bShowPlayCursor = false;
+    if (GetSafeHwnd())
+        LOG_INFO("CTessaronCtrl::EndOfPlaying() | EndOfPlaying m_hwnd != NULL");
+    InvalidateControl();
+
+    const bool bEndedByItself = !m_bStoppedByUser && !m_pWavOut->IsRangeEmpty();
+    FireEvent(kEventEndPlay);
+    if (m_IsRepeatPlay == 1 && bEndedByItself && !m_bStoppedByUser && !IsPlayerInUse()) {
+        LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | Repeat playing");
+        Play();
+    }
+}

@@ -1,0 +1,196 @@
+// The start and the end of a take, whether the microphone, a stream or the host's pushes feed it.
+#include "control/TessaronCtrl.h"
+
+#include "audio/AudioExport.h"
+
+namespace {
+
+constexpr long kDefaultCutoffLevel = 30000;
+
+} // namespace
+
+/// Nothing when the host has set a width or a rate that cannot be recorded.
+std::optional<WAVEFORMATEX> CTessaronCtrl::RecordFormat() const
+{
+    if ((m_SampleWidth == 8 || m_SampleWidth == 16) && m_RecSamplesPerSec > 0)
+        return PcmFormat(m_RecSamplesPerSec, m_SampleWidth);
+    LOG_ERROR("CTessaronCtrl::RecordFormat() | cannot record %ld Hz, %ld bits", m_RecSamplesPerSec, m_SampleWidth);
+    return std::nullopt;
+}
+
+long CTessaronCtrl::Recorder()
+{
+    LOG_DEBUG("CTessaronCtrl::Recorder() | ");
+    BringToRest([this] { ClearForTake(); });
+    if (const auto format = RecordFormat()) {
+        BeginTake(*format);
+        m_nRecBufferSize = WholeSampleBytes(std::int64_t{m_nBufferLenInMs} * m_wfx.nAvgBytesPerSec / 1000);
+        m_nBufferLenInBytes = m_nRecBufferSize;
+        if (m_pWaveIn->Record(&m_wfx, &m_WaveInMixerDevId)) {
+            m_nStatus = Status::Recording;
+            return TRUE;
+        }
+        LeaveRecordView();
+    }
+    LOG_ERROR("CTessaronCtrl::Recorder: record to buffer failed.\n");
+    return FALSE;
+}
+
+/// Ends whatever plays or records, closes the file and drops the record data.
+void CTessaronCtrl::ClearForTake()
+{
+    if (m_nPlayMode == PlayMode::Stream || ShowsPlayback())
+        StopPlay();
+    if (m_bIsFileLoaded)
+        Close();
+    Clean();
+}
+
+void CTessaronCtrl::BeginTake(const WAVEFORMATEX& format)
+{
+    m_wfx = format;
+    Store().SetRecordDataFormat(format);
+    m_bBufferLenFixed = true;
+    m_bIsRecording = m_bRecordingNow = true;
+    m_bTwoChannelTake = m_RealTimePlayRecordTwoChannelUserProcessData;
+    m_BlockAssembly.Clear();
+    if (m_CutoffLevel == kNone) {
+        LOG_WARN("CTessaronCtrl::Recorder() | m_CutoffLevel is not set. Set default to 30000.");
+        m_CutoffLevel = kDefaultCutoffLevel;
+    }
+
+    m_draw.m_bZoomRangeMode = m_draw.m_bDrawFromBuffer = false;
+    m_draw.m_bBufferMode = true;
+    ShowWholeTrack();
+    m_bRecordStartPending = true;
+    m_bWaveDCReady = false;
+    m_nRollingFilled = 0;
+    UpdateDisplay();
+}
+
+void CTessaronCtrl::LeaveRecordView()
+{
+    m_bIsRecording = m_bRecordingNow = m_bRecordPaused = m_bTwoChannelTake = false;
+    m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = false;
+    UpdateDisplay();
+}
+
+long CTessaronCtrl::PauseRecorder()
+{
+    LOG_DEBUG("CTessaronCtrl::PauseRecorder() | ");
+    if (!m_bRecordingNow)
+        return kOk;
+    m_pWaveIn->StopRecording();
+    m_bRecordPaused = true;
+    m_nStatus = Status::RecordPaused;
+    UpdateDisplay();
+    m_Notices.Deliver();
+    return kOk;
+}
+
+long CTessaronCtrl::StopRecord()
+{
+    LOG_DEBUG("CTessaronCtrl::StopRecord() | ");
+    if (m_nPlayMode == PlayMode::Stream)
+        return TRUE;
+    LOG_INFO("CTessaronCtrl::StopRecord() | m_bIsRecording: %s", m_bIsRecording ? "true" : "false");
+    if (!m_bIsRecording)
+        return FALSE;
+
+    m_pWaveIn->StopRecording();
+    if (!CollectTake())
+        return TRUE;
+    if (std::exchange(m_bTwoChannelTake, false))
+        m_RealTimePlayRecordTwoChannelUserProcessData = false;
+    const long saved = FinishTake(false);
+    return saved == kOk ? TRUE : saved;
+}
+
+/// Stores all that a stopped device has left, down to a last short block. False when a handler has ended
+/// the take meanwhile.
+bool CTessaronCtrl::CollectTake()
+{
+    const unsigned take = m_nTake;
+    m_Notices.Deliver();
+    while (take == m_nTake && m_BlockAssembly.Holds(1))
+        DrawFromBuffer(m_BlockAssembly.Take(Store().GetRecordBlockBytes()));
+    return take == m_nTake;
+}
+
+/// Saves the take and opens it for editing, or goes on showing its buffers. The result is the save's.
+long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
+{
+    const unsigned take = m_nTake;
+    ResetRecordView();
+    if (take != m_nTake)
+        return kOk;
+    ++m_nTake;
+    m_bRecordingNow = m_bRecordPaused = false;
+    m_nStatus = Status::Resting;
+
+    const long saved = SaveRecordFile();
+    const bool bReopen = bAlwaysReopen || std::exchange(m_SaveTempFileForEdit, true);
+    if (RecordLength() == 0) {
+        LeaveRecordView();
+    } else if (saved == kOk && bReopen) {
+        LeaveRecordView();
+        m_bHasRecordedData = true;
+        OpenFile(m_strOriRecordFile.c_str());
+    } else {
+        // After a failed save these buffers are the only copy, which SaveFile() can still rescue.
+        m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = true;
+        UpdateDisplay();
+    }
+    return saved;
+}
+
+void CTessaronCtrl::ResetRecordView()
+{
+    // A handler that ends the take from one of these events is not told again.
+    if (std::exchange(m_bResettingView, true))
+        return;
+    const scope_exit done([this] { m_bResettingView = false; });
+    ShowWholeTrack();
+    m_draw.SetBufferZoomFactor();
+    SetSelectRange(0, 0);
+    m_bSavedSel = false;
+}
+
+long CTessaronCtrl::SaveRecordFile()
+{
+    if (!std::exchange(m_bOriRecordFile, false))
+        m_strOriRecordFile = NewTempName("Record_");
+    return ExportAudio({Store(), false, {}}, m_strOriRecordFile);
+}
+
+long CTessaronCtrl::Clean()
+{
+    LOG_DEBUG("CTessaronCtrl::Clean() | ");
+    bool bUnsaved = m_bIsRecording; // buffers that stay on show after their save need no second one
+    BringToRest([&] {
+        if (m_nPlayMode == PlayMode::Stream)
+            StopStream();
+        else if (bUnsaved || (m_bIsRecording && !m_draw.m_bDrawFromBuffer))
+            StopRecord();
+        bUnsaved = false;
+        if (IsPlayerInUse())
+            StopPlayback();
+    });
+
+    ++m_nTake;
+    LeaveRecordView();
+    m_nStageBlocks = m_lSavedSelStart = m_lSavedSelEnd = 0;
+    if (RecordLength() == 0) {
+        LOG_INFO("CTessaronCtrl::Clean no Recording Data in the Buffer!");
+        return FALSE;
+    }
+
+    ShowWholeTrack();
+    Store().FreeVector();
+    m_draw.ClearRealTimeData();
+    m_CutOffBuffer.clear();
+    m_bHasRecordedData = false;
+    if (m_bIsFileLoaded)
+        Close();
+    return TRUE;
+}
