@@ -9,7 +9,10 @@
 
 class CBlockAssembly {
 public:
-    void Append(std::span<const std::uint8_t> piece) { m_Bytes.insert(m_Bytes.end(), piece.begin(), piece.end()); }
+    void Append(std::span<const std::uint8_t> piece)
+    {
+        m_Bytes.insert(m_Bytes.end(), piece.begin(), piece.end());
+    }
     void Clear() { m_Bytes = {}; }
     bool Holds(std::size_t bytes) const { return m_Bytes.size() >= bytes; }
 

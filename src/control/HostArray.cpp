@@ -30,7 +30,8 @@ CHostArray::CHostArray(const VARIANT* variant)
         return;
     m_pLocked.reset(array);
     if (data)
-        m_Bytes = {static_cast<std::uint8_t*>(data), static_cast<std::size_t>(saturate(array->rgsabound[0].cElements))};
+        m_Bytes = {static_cast<std::uint8_t*>(data),
+                   static_cast<std::size_t>(saturate(array->rgsabound[0].cElements))};
     else
         m_pLocked.reset();
 }

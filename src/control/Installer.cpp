@@ -42,7 +42,8 @@ bool IsUpToDate(const std::string& registered, const std::string& current)
         return false;
     const std::string oldVersion = sp::get_product_version(registered.c_str());
     const std::string newVersion = sp::get_product_version(current.c_str());
-    LOG_INFO("::DllRegisterServer() | old_ver_str:%s, new_ver_str:%s ", oldVersion.c_str(), newVersion.c_str());
+    LOG_INFO("::DllRegisterServer() | old_ver_str:%s, new_ver_str:%s ", oldVersion.c_str(),
+             newVersion.c_str());
     return ParseVersion(oldVersion) >= ParseVersion(newVersion);
 }
 
@@ -137,7 +138,8 @@ bool InstallModule(const COleObjectFactory& controlFactory)
     if (!CopyFiles(current, target) || !RunRegistration(target) || !IsRegisteredAs(controlFactory, target) ||
         !WriteUnregisterBatch(batch, target))
         return false;
-    LOG_INFO("::DllRegisterServer() | register success form this module: cur_ocx_path:\"%s\". des_ocx_path:\"%s\"",
-             current.c_str(), target.c_str());
+    LOG_INFO(
+        "::DllRegisterServer() | register success form this module: cur_ocx_path:\"%s\". des_ocx_path:\"%s\"",
+        current.c_str(), target.c_str());
     return true;
 }

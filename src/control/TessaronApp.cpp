@@ -15,7 +15,8 @@ public:
     BOOL InitInstance() override
     {
         const BOOL bStarted = COleControlModule::InitInstance();
-        Log_Cfg_T config(log_path_in_module_folder("zel.log", LOG_OWN_MODULE).c_str(), "Tessaron OCX Logging");
+        Log_Cfg_T config(log_path_in_module_folder("zel.log", LOG_OWN_MODULE).c_str(),
+                         "Tessaron OCX Logging");
         config.m_level = kLogAllBits;
         config.m_console_level = kLogAllBits;
         config.m_output = kLogToDebugger;
@@ -56,7 +57,8 @@ HRESULT MarkCategories()
     };
     check(CreateComponentCategory(CATID_SafeForScripting, L"Controls that are safely scriptable"),
           "Failed to create component category (scriptable)!\n");
-    check(CreateComponentCategory(CATID_SafeForInitializing, L"Controls safely initializable from persistent data"),
+    check(CreateComponentCategory(CATID_SafeForInitializing,
+                                  L"Controls safely initializable from persistent data"),
           "Failed to create component category (persistence)!\n");
     check(RegisterCLSIDInCategory(CLSID_Tessaron, CATID_SafeForScripting),
           "Failed to register control as safe for scripting!\n");

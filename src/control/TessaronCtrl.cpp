@@ -2,10 +2,8 @@
 #include "control/TessaronCtrl.h"
 
 #include "audio/CodecLibrary.h"
-#include "util/AudioLevel.h"
 #include "util/Numbers.h"
 #include "util/Path.h"
-#include "util/Saturate.h"
 #include "util/TimeStamp.h"
 
 namespace {
@@ -21,7 +19,8 @@ constexpr long long kStartBytesPerMs = 64;
 std::string ReadText(const char* key, const std::string& fallback)
 {
     char text[1024];
-    return {text, GetPrivateProfileStringA(kSection, key, fallback.c_str(), text, sizeof text, kSettingsFile)};
+    return {text,
+            GetPrivateProfileStringA(kSection, key, fallback.c_str(), text, sizeof text, kSettingsFile)};
 }
 
 int ReadNumber(const char* key, int fallback, const char* file = kSettingsFile)
@@ -37,7 +36,7 @@ int ReadPositive(const char* key, int fallback)
 
 } // namespace
 
-CTessaronCtrl::CTessaronCtrl() : m_CurAudioEnergy(kSilenceLevel)
+CTessaronCtrl::CTessaronCtrl()
 {
     SettleTempFolder();
     LOG_DEBUG("CTessaronCtrl::CTessaronCtrl() | ");
@@ -76,9 +75,10 @@ void CTessaronCtrl::SettleTempFolder()
     m_strTempPath = sp::normalize_folder(ReadText("TempPath", systemFolder));
     if (sp::create_folder_tree(m_strTempPath) == 0)
         return;
-    LOG_WARN("CTessaronCtrl::CTessaronCtrl | temp path \"%s\" not exist, and create directory error, use windows "
-             "temp directory.",
-             m_strTempPath.c_str());
+    LOG_WARN(
+        "CTessaronCtrl::CTessaronCtrl | temp path \"%s\" not exist, and create directory error, use windows "
+        "temp directory.",
+        m_strTempPath.c_str());
     m_strTempPath = systemFolder;
 }
 
@@ -120,8 +120,8 @@ void CTessaronCtrl::ConnectDevices()
 
     m_WaveOutMixerDevId = m_pWavOut->GetWaveOutMixerId(16000, 16, 2);
     m_WaveInMixerDevId = m_pWaveIn->GetWaveInMixerId(16000, 16, 2);
-    LOG_INFO("CTessaronCtrl::CTessaronCtrl() | CTessaronCtrl this:%d, m_WaveInMixerDevId:%d", log_address(this),
-             m_WaveInMixerDevId);
+    LOG_INFO("CTessaronCtrl::CTessaronCtrl() | CTessaronCtrl this:%d, m_WaveInMixerDevId:%d",
+             log_address(this), m_WaveInMixerDevId);
 }
 
 void CTessaronCtrl::set_record_temp_path()

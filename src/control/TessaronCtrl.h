@@ -240,9 +240,12 @@ private:
         long count() const { return end - start; }
     };
 
-    static constexpr long kNone = -1; // no position, no selection, no cut-off level
+    static constexpr long kNone = -1;        // no position, no selection, no cut-off level
+    static constexpr float kQuietLevel = 56; // CurAudioEnergy maps these two to 0 and 100
+    static constexpr float kLoudLevel = 90;
     static constexpr DWORD kMiscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST |
-                                         OLEMISC_INSIDEOUT | OLEMISC_CANTLINKINSIDE | OLEMISC_RECOMPOSEONRESIZE;
+                                         OLEMISC_INSIDEOUT | OLEMISC_CANTLINKINSIDE |
+                                         OLEMISC_RECOMPOSEONRESIZE;
 
     /// Runs `stop`, then again in silence to undo whatever the handlers of its events have started.
     template <class Stop>
@@ -446,7 +449,7 @@ private:
     long m_BitRate = 24;
     long m_CutoffLevel = kNone;
     float m_CurrentPosition = 0;
-    std::atomic<float> m_CurAudioEnergy; // also written by the players' threads
+    std::atomic<float> m_CurAudioEnergy = kQuietLevel; // also written by the players' threads
 
     // Settings and named parameters
     std::string m_strTempPath; // with its closing backslash
@@ -486,8 +489,8 @@ private:
     bool m_bStoppedByUser = false;
 
     // The take: a recording, a stream, or data that the host pushes
-    bool m_bIsRecording = false;     // the view shows the record buffers
-    bool m_bRecordingNow = false;    // stays set while paused
+    bool m_bIsRecording = false;  // the view shows the record buffers
+    bool m_bRecordingNow = false; // stays set while paused
     bool m_bRecordPaused = false;
     bool m_bHasRecordedData = false; // the buffers hold a finished take
     bool m_bTwoChannelTake = false;

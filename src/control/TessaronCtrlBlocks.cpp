@@ -21,7 +21,8 @@ std::vector<std::uint8_t> Channel(std::span<const std::uint8_t> frames, std::siz
 
 /// The arguments of a channel event. The host may change both.
 struct ChannelData {
-    explicit ChannelData(std::span<const std::uint8_t> samples) : array(samples.size()), length(samples.size())
+    explicit ChannelData(std::span<const std::uint8_t> samples)
+        : array(samples.size()), length(samples.size())
     {
         array.set_data(samples.data(), samples.size());
     }
@@ -62,7 +63,8 @@ void CTessaronCtrl::OfferBothChannels(const Bytes& left, Bytes right)
     m_Notices.RunUnbroken([&] { m_Notices.RunUnbroken(offerLeft, keepLeft); },
                           [this, right = std::move(right)] {
                               ChannelData data(right);
-                              FireEvent(kEventRightChannelDataComingCanChange, &data.array.get(), &data.length);
+                              FireEvent(kEventRightChannelDataComingCanChange, &data.array.get(),
+                                        &data.length);
                           });
 }
 
@@ -124,7 +126,8 @@ int CTessaronCtrl::MeasureBlock(std::span<const std::uint8_t> data)
 {
     const WAVEFORMATEX format = Store().GetRecordDataFormat();
     int clipped = 0;
-    const float level = CalcAudioEnergy(data.data(), data.size(), format.wBitsPerSample, m_CutoffLevel, &clipped);
+    const float level =
+        CalcAudioEnergy(data.data(), data.size(), format.wBitsPerSample, m_CutoffLevel, &clipped);
     m_CurAudioEnergy = level;
     m_pAGC->AddFrameEnergy(level, saturate<UINT>(data.size() * 1000.0 / format.nAvgBytesPerSec),
                            m_WaveInMixerDevId);

@@ -97,7 +97,8 @@ void CTessaronCtrl::SetIsShowTagBar(long newVal)
 /// On success `taginfo` becomes the new tag's handle.
 long CTessaronCtrl::AppendOneTagInfo(std::string& taginfo)
 {
-    LOG_DEBUG("CTessaronCtrl::AppendOneTagInfo(taginfo:0X%x, len:%d )", log_address(taginfo.data()), taginfo.size());
+    LOG_DEBUG("CTessaronCtrl::AppendOneTagInfo(taginfo:0X%x, len:%d )", log_address(taginfo.data()),
+              taginfo.size());
     if (!m_bIsFileLoaded) {
         LOG_ERROR("CTessaronCtrl::AppendOneTagInfo() not load file");
         return kNoFileForTag;

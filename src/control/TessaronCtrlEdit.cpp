@@ -16,8 +16,8 @@ std::optional<CTessaronCtrl::SampleRange> CTessaronCtrl::EditRange(long lStartTi
 
 long CTessaronCtrl::Cut(long lStartTime, long lEndTime, long* plBuffSize, VARIANT* pBuffVAT)
 {
-    LOG_DEBUG("CTessaronCtrl::Cut(lStartTime: %ld, lEndTime: %ld, plBuffSize: 0X%x, pBuffVAT: 0X%x  ) ", lStartTime,
-              lEndTime, log_address(plBuffSize), log_address(pBuffVAT));
+    LOG_DEBUG("CTessaronCtrl::Cut(lStartTime: %ld, lEndTime: %ld, plBuffSize: 0X%x, pBuffVAT: 0X%x  ) ",
+              lStartTime, lEndTime, log_address(plBuffSize), log_address(pBuffVAT));
     if (!m_bIsFileLoaded)
         return kOk;
     const long result = CopyOut(lStartTime, lEndTime, plBuffSize, pBuffVAT, true);
@@ -28,8 +28,8 @@ long CTessaronCtrl::Cut(long lStartTime, long lEndTime, long* plBuffSize, VARIAN
 
 long CTessaronCtrl::Copy(long lStartTime, long lEndTime, long* plBuffSize, VARIANT* pBuffVAT)
 {
-    LOG_DEBUG("CTessaronCtrl::Copy(lStartTime: %ld, lEndTime: %ld, plBuffSize: 0X%x, pBuffVAT: 0X%x  ) ", lStartTime,
-              lEndTime, log_address(plBuffSize), log_address(pBuffVAT));
+    LOG_DEBUG("CTessaronCtrl::Copy(lStartTime: %ld, lEndTime: %ld, plBuffSize: 0X%x, pBuffVAT: 0X%x  ) ",
+              lStartTime, lEndTime, log_address(plBuffSize), log_address(pBuffVAT));
     return m_bIsFileLoaded ? CopyOut(lStartTime, lEndTime, plBuffSize, pBuffVAT, false) : kOk;
 }
 
@@ -70,7 +70,8 @@ long CTessaronCtrl::Paste(long lPosTime, long lBuffSize, VARIANT* pBuffVAT)
         if (lBuffSize > source.Size())
             return kBadArgument;
         const long position = std::clamp(ToSamples(lPosTime), 0L, FileLength());
-        if (const long result = m_draw.InsertWavData(position, lBuffSize, source.Bytes().data()); result != kOk)
+        if (const long result = m_draw.InsertWavData(position, lBuffSize, source.Bytes().data());
+            result != kOk)
             return result;
     }
     SaveSelection({m_draw.GetSelStart(), m_draw.GetSelEnd()}, true);

@@ -10,8 +10,8 @@ long CTessaronCtrl::OpenFile(const char* szWavFileName)
     const std::string path = szWavFileName; // it may be a member that the clearing changes
     BringToRest([this] { ClearForOpen(); });
 
-    const ImportedAudio audio =
-        ImportAudio(path, {m_edit_sample_rate, m_SaveTempFileForEdit, [this] { return NewTempName("Medium_"); }});
+    const ImportedAudio audio = ImportAudio(
+        path, {m_edit_sample_rate, m_SaveTempFileForEdit, [this] { return NewTempName("Medium_"); }});
     if (audio.result != kOk)
         return audio.result;
     const std::string fileName = GetFullPath(audio.fileName);
@@ -54,7 +54,8 @@ long CTessaronCtrl::Load(const std::string& path)
     const long result = m_draw.LoadWavFile(path, m_nOpenFileKind, &m_WavHeader, pcm);
     m_bIsFileLoaded = result == kOk;
     if (m_bIsFileLoaded) {
-        m_wfx = m_nOpenFileKind == kWavFile ? PcmFormat(m_WavHeader.sampleRate, m_WavHeader.bitsPerSample) : pcm;
+        m_wfx =
+            m_nOpenFileKind == kWavFile ? PcmFormat(m_WavHeader.sampleRate, m_WavHeader.bitsPerSample) : pcm;
         RememberShownRange();
     }
     UpdateDisplay();
@@ -109,8 +110,8 @@ long CTessaronCtrl::UniteWaveFile(const char* File1, const char* File2, const ch
     return UniteWaveFiles(File1, File2, OutFile);
 }
 
-long CTessaronCtrl::PlayWithFormat(const char* filename, long kind_index, long SamplesPerSec, long BitsPerSample,
-                                   long Channels)
+long CTessaronCtrl::PlayWithFormat(const char* filename, long kind_index, long SamplesPerSec,
+                                   long BitsPerSample, long Channels)
 {
     LOG_DEBUG("CTessaronCtrl::PlayWithFormat() | ");
     const ImportedAudio audio = ImportWithFormat(filename, kind_index, SamplesPerSec, BitsPerSample, Channels,

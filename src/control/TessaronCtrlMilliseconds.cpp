@@ -21,7 +21,8 @@ long CTessaronCtrl::ToMilliseconds(long samples) const
 
 long CTessaronCtrl::ZoomInMs(long lStartTime, long lEndTime)
 {
-    LOG_DEBUG("CTessaronCtrl::ZoomInMs( this: %d, lStartTime:%ld, lEndTime:%ld )", log_address(this), lStartTime, lEndTime);
+    LOG_DEBUG("CTessaronCtrl::ZoomInMs( this: %d, lStartTime:%ld, lEndTime:%ld )", log_address(this),
+              lStartTime, lEndTime);
     return Zoom(ToSamples(lStartTime), ToSamples(lEndTime));
 }
 
@@ -51,14 +52,16 @@ long CTessaronCtrl::GetEndShowPosInMs()
 
 long CTessaronCtrl::SetSelectRangeInMs(long lStartTime, long lEndTime)
 {
-    LOG_DEBUG("CTessaronCtrl::SetSelectRangeInMs( this: %d, lStartTime:%ld, lEndTime:%ld )", log_address(this), lStartTime, lEndTime);
+    LOG_DEBUG("CTessaronCtrl::SetSelectRangeInMs( this: %d, lStartTime:%ld, lEndTime:%ld )",
+              log_address(this), lStartTime, lEndTime);
     const long end = std::min(ToSamples(lEndTime), FileLength());
     return SetSelectRange(std::min(std::max(ToSamples(lStartTime), 0L), end), end);
 }
 
 long CTessaronCtrl::SetShowRangeInMs(long lStart, long lEnd)
 {
-    LOG_DEBUG("CTessaronCtrl::SetShowRangeInMs( this: %d, lStart:%ld, lEnd:%ld )", log_address(this), lStart, lEnd);
+    LOG_DEBUG("CTessaronCtrl::SetShowRangeInMs( this: %d, lStart:%ld, lEnd:%ld )", log_address(this), lStart,
+              lEnd);
     return SetShowRange(ToSamples(lStart), ToSamples(lEnd));
 }
 
@@ -88,7 +91,8 @@ long CTessaronCtrl::SetShowEndInMs(long lEnd)
 
 long CTessaronCtrl::PlayRangeInMs(long lStart, long lEnd)
 {
-    LOG_DEBUG("CTessaronCtrl::PlayRangeInMs( this: %d, lStart:%ld, lEnd:%ld )", log_address(this), lStart, lEnd);
+    LOG_DEBUG("CTessaronCtrl::PlayRangeInMs( this: %d, lStart:%ld, lEnd:%ld )", log_address(this), lStart,
+              lEnd);
     return PlayRange(ToSamples(lStart), ToSamples(lEnd));
 }
 

@@ -91,8 +91,8 @@ bool CTessaronCtrl::MayTuneVolume(const char* method) const
 
 void CTessaronCtrl::SetAGCEnabled(bool bEnable)
 {
-    LOG_INFO("CTessaronCtrl::SetAGCEnabled() | bEnable:%d, m_init_set_boost_on:%d, m_init_set_vol:%d", bEnable,
-             m_init_set_boost_on, m_init_set_vol);
+    LOG_INFO("CTessaronCtrl::SetAGCEnabled() | bEnable:%d, m_init_set_boost_on:%d, m_init_set_vol:%d",
+             bEnable, m_init_set_boost_on, m_init_set_vol);
     if (!MayTuneVolume(__func__))
         return;
     if (bEnable)
@@ -120,21 +120,23 @@ void CTessaronCtrl::LogGainControlResult()
 {
     const UINT boost = m_pAGC->GetMicBoost(m_WaveInMixerDevId);
     if (boost == kNoMicBoost) {
-        LOG_INFO("SetAGCEnabled::SetAGCEnabled() | Mic Boost not exist. After auto gain volume, record volume is "
-                 "%lu ",
-                 GetRecVolume());
+        LOG_INFO(
+            "SetAGCEnabled::SetAGCEnabled() | Mic Boost not exist. After auto gain volume, record volume is "
+            "%lu ",
+            GetRecVolume());
     } else {
-        LOG_INFO("SetAGCEnabled::SetAGCEnabled() | Mic Boost exist. After auto gain volume,Mic Boost is %s, record "
-                 "volume is %lu ",
-                 boost ? "on" : "off", GetRecVolume());
+        LOG_INFO(
+            "SetAGCEnabled::SetAGCEnabled() | Mic Boost exist. After auto gain volume,Mic Boost is %s, record "
+            "volume is %lu ",
+            boost ? "on" : "off", GetRecVolume());
     }
 }
 
 /// Scales the recording volume. The boost counts as one more full range, into which the result may spill.
 long CTessaronCtrl::ReAdjustVol(bool bUseConfigSet, float fUseNewEffic)
 {
-    LOG_DEBUG("CTessaronCtrl::ReAdjustVol(bUseConfigSet:%s, fUseNewEffic:%f) | ", bUseConfigSet ? "true" : "false",
-              fUseNewEffic);
+    LOG_DEBUG("CTessaronCtrl::ReAdjustVol(bUseConfigSet:%s, fUseNewEffic:%f) | ",
+              bUseConfigSet ? "true" : "false", fUseNewEffic);
     if (!MayTuneVolume(__func__))
         return kOk;
 
@@ -150,7 +152,9 @@ long CTessaronCtrl::ReAdjustVol(bool bUseConfigSet, float fUseNewEffic)
 
     LOG_INFO("CTessaronCtrl::ReAdjustVol() | %s. set record volume : %d. %s. Get recored volume is %lu.",
              bHasBoost ? " Find Mic Boost " : " Can't find Mic Boost", newVol,
-             !bHasBoost ? "Mic Boost not exist" : bBoost ? "Mic Boost is set on" : "Mic Boost is set off",
+             !bHasBoost ? "Mic Boost not exist"
+             : bBoost   ? "Mic Boost is set on"
+                        : "Mic Boost is set off",
              GetRecVolume());
     return kOk;
 }

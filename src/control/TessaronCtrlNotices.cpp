@@ -8,28 +8,33 @@ void CTessaronCtrl::BufferPlayEnd(long, long, void* pUser)
 {
     LOG_TRACE("CTessaronCtrl::BufferPlayEnd() | ");
     auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::BufferPlayEnd()", [=] { self->m_Notices.Post([self] { self->OnBlockPlayed(); }); });
+    run_guarded("CTessaronCtrl::BufferPlayEnd()",
+                [=] { self->m_Notices.Post([self] { self->OnBlockPlayed(); }); });
 }
 
 void CTessaronCtrl::EndOfPlaying(void* pUser)
 {
     auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::EndOfPlaying()", [=] { self->m_Notices.Post([self] { self->OnPlaybackEnded(); }); });
+    run_guarded("CTessaronCtrl::EndOfPlaying()",
+                [=] { self->m_Notices.Post([self] { self->OnPlaybackEnded(); }); });
 }
 
-void CTessaronCtrl::RealTimeBufferPlayEnd(char* pData, unsigned long dwBytes, long, unsigned long, void* pUser)
+void CTessaronCtrl::RealTimeBufferPlayEnd(char* pData, unsigned long dwBytes, long, unsigned long,
+                                          void* pUser)
 {
     LOG_TRACE("CTessaronCtrl::RealTimeBufferPlayEnd() | ");
     auto* self = static_cast<CTessaronCtrl*>(pUser);
     run_guarded("CTessaronCtrl::RealTimeBufferPlayEnd()", [=] {
-        self->m_Notices.Post([self, played = Bytes(pData, pData + dwBytes)] { self->AssembleBlocks(played); });
+        self->m_Notices.Post(
+            [self, played = Bytes(pData, pData + dwBytes)] { self->AssembleBlocks(played); });
     });
 }
 
 void CTessaronCtrl::EndOfStream(void* pUser)
 {
     auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::EndOfPlaying()", [=] { self->m_Notices.Post([self] { self->OnStreamEnded(); }); });
+    run_guarded("CTessaronCtrl::EndOfPlaying()",
+                [=] { self->m_Notices.Post([self] { self->OnStreamEnded(); }); });
 }
 
 void CTessaronCtrl::OnStereoSoundIn(char* pData, unsigned long dwBytes, void* pUser)
@@ -38,6 +43,7 @@ void CTessaronCtrl::OnStereoSoundIn(char* pData, unsigned long dwBytes, void* pU
         return;
     auto* self = static_cast<CTessaronCtrl*>(pUser);
     run_guarded("CTessaronCtrl::OnStereoSoundIn()", [=] {
-        self->m_Notices.Post([self, frames = Bytes(pData, pData + dwBytes)] { self->TakeStereoBlock(frames); });
+        self->m_Notices.Post(
+            [self, frames = Bytes(pData, pData + dwBytes)] { self->TakeStereoBlock(frames); });
     });
 }

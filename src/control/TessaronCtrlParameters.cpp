@@ -89,8 +89,8 @@ std::span<const CTessaronCtrl::Parameter> CTessaronCtrl::Parameters()
 
 long CTessaronCtrl::SetParam(VARIANT* pParamNameVAT, VARIANT* pParamValueVAT)
 {
-    LOG_DEBUG("CTessaronCtrl::SetParam(pParamNameVAT:0X%x, pParamValueVAT:0X%x) | ", log_address(pParamNameVAT),
-              log_address(pParamValueVAT));
+    LOG_DEBUG("CTessaronCtrl::SetParam(pParamNameVAT:0X%x, pParamValueVAT:0X%x) | ",
+              log_address(pParamNameVAT), log_address(pParamValueVAT));
     const CHostArray nameArray(pParamNameVAT);
     const CHostArray valueArray(pParamValueVAT);
     if (!nameArray || !valueArray)
@@ -193,7 +193,8 @@ long CTessaronCtrl::SetVScaleLines(const std::string& lines)
         sp::attr_vals values = ParsePairs(std::string(sp::strip_quotes(item)));
         const long level = NumberOrZero(values["LineAtPos"]);
         if (level % kLevelStep != 0 || level > kHighestLevel || level < -kHighestLevel) {
-            LOG_ERROR("CTessaronCtrl::SetParam | RecordScaleLineArr error, 只能是5000的倍数,且经验值不能大于30000");
+            LOG_ERROR(
+                "CTessaronCtrl::SetParam | RecordScaleLineArr error, 只能是5000的倍数,且经验值不能大于30000");
             return kBadArgument;
         }
         parsed.push_back({level, static_cast<COLORREF>(NumberOrZero(values["LineColor"]))});

@@ -14,7 +14,8 @@ std::optional<WAVEFORMATEX> CTessaronCtrl::RecordFormat() const
 {
     if ((m_SampleWidth == 8 || m_SampleWidth == 16) && m_RecSamplesPerSec > 0)
         return PcmFormat(m_RecSamplesPerSec, m_SampleWidth);
-    LOG_ERROR("CTessaronCtrl::RecordFormat() | cannot record %ld Hz, %ld bits", m_RecSamplesPerSec, m_SampleWidth);
+    LOG_ERROR("CTessaronCtrl::RecordFormat() | cannot record %ld Hz, %ld bits", m_RecSamplesPerSec,
+              m_SampleWidth);
     return std::nullopt;
 }
 

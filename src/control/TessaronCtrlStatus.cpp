@@ -7,10 +7,6 @@ namespace {
 
 enum CurrentStatus : long { kRecording, kPlaying, kPausing, kResting };
 
-// The levels that CurAudioEnergy maps to 0 and 100.
-constexpr double kQuietLevel = 56;
-constexpr double kLoudLevel = 90;
-
 } // namespace
 
 float CTessaronCtrl::GetCurrentPosition()
@@ -28,7 +24,10 @@ void CTessaronCtrl::SetCurrentPosition(float)
 long CTessaronCtrl::GetCurrentStatus()
 {
     LOG_DEBUG("CTessaronCtrl::GetCurrentStatus() | ");
-    const long status = m_bRecordingNow ? kRecording : m_bPlaying ? kPlaying : m_bPlayPaused ? kPausing : kResting;
+    const long status = m_bRecordingNow ? kRecording
+                        : m_bPlaying    ? kPlaying
+                        : m_bPlayPaused ? kPausing
+                                        : kResting;
     constexpr const char* kNames[] = {"Recording", "Playing", "Pausing", "Resting"};
     LOG_INFO("CTessaronCtrl::GetCurrentStatus() |%sthis:%d, status: %s", status == kPausing ? "" : " ",
              log_address(this), kNames[status]);
@@ -64,7 +63,7 @@ void CTessaronCtrl::SetAudioLength(float newVal)
 float CTessaronCtrl::GetCurAudioEnergy()
 {
     LOG_TRACE("CTessaronCtrl::GetCurAudioEnergy() | ");
-    return static_cast<float>((m_CurAudioEnergy - kQuietLevel) / (kLoudLevel - kQuietLevel) * 100);
+    return static_cast<float>((double{m_CurAudioEnergy} - kQuietLevel) / (kLoudLevel - kQuietLevel) * 100);
 }
 
 void CTessaronCtrl::SetCurAudioEnergy(float newVal)

@@ -129,7 +129,8 @@ long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
     const CSilence silence(*this);
     ClearForTake();
     if (std::int64_t{format->nAvgBytesPerSec / 1000} * m_nBufferLenInMs > kMaxBlockBytes ||
-        (!m_RealTimePlayForRecord && !m_RealTimeWaveOut.Play(&*format, TRUE, kStreamBlocks, kStreamBlockBytes))) {
+        (!m_RealTimePlayForRecord &&
+         !m_RealTimeWaveOut.Play(&*format, TRUE, kStreamBlocks, kStreamBlockBytes))) {
         LOG_ERROR("CTessaronCtrl::RealTimePlay() | the stream did not start");
         return kFailed;
     }

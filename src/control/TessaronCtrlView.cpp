@@ -18,8 +18,8 @@ long CTessaronCtrl::GetWavData(long lDataPosition, long lDataSize, short* pDataB
     // Record data comes in whole blocks, from the one that holds the position.
     const long blockUnits = Store().GetRecordBlockBytes() / 2;
     const std::size_t bytes = saturate(std::max(lDataSize, 0L) * 2LL);
-    return m_draw.GetBuffData({reinterpret_cast<std::uint8_t*>(pDataBuffer), bytes}, lDataPosition / blockUnits,
-                              std::max(lDataSize, 0L) / blockUnits);
+    return m_draw.GetBuffData({reinterpret_cast<std::uint8_t*>(pDataBuffer), bytes},
+                              lDataPosition / blockUnits, std::max(lDataSize, 0L) / blockUnits);
 }
 
 bool CTessaronCtrl::CanZoom() const

@@ -31,8 +31,8 @@ HRESULT CControlEmbedding::InPlaceActivate()
     OLEINPLACEFRAMEINFO frameInfo{sizeof frameInfo, FALSE, nullptr, nullptr, 0};
     const bool placed =
         SUCCEEDED(site->GetWindow(&parent)) &&
-        SUCCEEDED(site->GetWindowContext(m_pFrame.ReleaseAndGetAddressOf(), m_pDocument.ReleaseAndGetAddressOf(),
-                                         &position, &clip, &frameInfo));
+        SUCCEEDED(site->GetWindowContext(m_pFrame.ReleaseAndGetAddressOf(),
+                                         m_pDocument.ReleaseAndGetAddressOf(), &position, &clip, &frameInfo));
     constexpr DWORD kStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
     if (!placed || !(m_Owner.GetSafeHwnd() || m_Owner.Create(parent, kStyle, position))) {
         InPlaceDeactivate();

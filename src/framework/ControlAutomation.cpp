@@ -22,7 +22,8 @@ std::vector<VARIANT*> OrderArguments(const DISPPARAMS& parameters)
 {
     std::vector<VARIANT*> ordered(parameters.cArgs);
     for (UINT i = 0; i < parameters.cArgs; ++i) {
-        const bool byName = i < parameters.cNamedArgs && parameters.rgdispidNamedArgs[i] != DISPID_PROPERTYPUT;
+        const bool byName =
+            i < parameters.cNamedArgs && parameters.rgdispidNamedArgs[i] != DISPID_PROPERTYPUT;
         const UINT position = byName ? parameters.rgdispidNamedArgs[i] : parameters.cArgs - 1 - i;
         if (position < ordered.size())
             ordered[position] = &parameters.rgvarg[i];

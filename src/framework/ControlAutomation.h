@@ -5,7 +5,8 @@
 
 class COleControl;
 
-class CControlAutomation : public CComPart<COleControl, IDispatch, IProvideClassInfo2, ISpecifyPropertyPages> {
+class CControlAutomation
+    : public CComPart<COleControl, IDispatch, IProvideClassInfo2, ISpecifyPropertyPages> {
 public:
     using CComPart::CComPart;
 

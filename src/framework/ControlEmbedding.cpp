@@ -77,9 +77,9 @@ HRESULT CControlEmbedding::ShowProperties(HWND parent)
     IUnknown* object = m_Owner.GetControllingUnknown();
     EnableContainerModeless(false);
     const scope_exit enable([this] { EnableContainerModeless(true); });
-    return OleCreatePropertyFrame(parent, 0, 0, LoadResourceText(m_Owner.GetUserTypeNameID()).c_str(), 1, &object,
-                                  pages.size(), const_cast<CLSID*>(pages.data()), LOCALE_USER_DEFAULT, 0,
-                                  nullptr);
+    return OleCreatePropertyFrame(parent, 0, 0, LoadResourceText(m_Owner.GetUserTypeNameID()).c_str(), 1,
+                                  &object, pages.size(), const_cast<CLSID*>(pages.data()),
+                                  LOCALE_USER_DEFAULT, 0, nullptr);
 }
 
 STDMETHODIMP CControlEmbedding::EnumVerbs(IEnumOLEVERB** verbs)

@@ -16,7 +16,8 @@ struct StoredPoint {
 STDMETHODIMP CControlEvents::EnumConnectionPoints(IEnumConnectionPoints** points)
 {
     return com_guard("EnumConnectionPoints()", [&] {
-        return CEnumerator<IEnumConnectionPoints, IConnectionPoint*, StoredPoint>::Create(points, {{&m_Point}});
+        return CEnumerator<IEnumConnectionPoints, IConnectionPoint*, StoredPoint>::Create(points,
+                                                                                          {{&m_Point}});
     });
 }
 

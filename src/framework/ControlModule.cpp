@@ -54,6 +54,6 @@ bool UnregisterModuleTypeLib()
     if (FAILED(QueryPathOfRegTypeLib(about->guid, about->wMajorVerNum, about->wMinorVerNum, about->lcid,
                                      registeredPath.put())))
         return true; // nothing to undo
-    return SUCCEEDED(
-        UnRegisterTypeLib(about->guid, about->wMajorVerNum, about->wMinorVerNum, about->lcid, about->syskind));
+    return SUCCEEDED(UnRegisterTypeLib(about->guid, about->wMajorVerNum, about->wMinorVerNum, about->lcid,
+                                       about->syskind));
 }

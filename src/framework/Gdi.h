@@ -24,6 +24,12 @@ constexpr long Height(const RECT& rect)
     return rect.bottom - rect.top;
 }
 
+/// The left and top edges are inside, the right and bottom ones are not.
+inline bool Contains(const RECT& rect, POINT point)
+{
+    return PtInRect(&rect, point);
+}
+
 /// A solid pen, one pixel wide.
 unique_pen MakePen(COLORREF color);
 

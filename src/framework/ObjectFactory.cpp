@@ -99,8 +99,8 @@ std::wstring COleObjectFactory::GetRegisteredServer() const
 {
     wchar_t path[MAX_PATH];
     DWORD bytes = sizeof path;
-    const LSTATUS status = RegGetValueW(HKEY_CLASSES_ROOT, (ClassKey() + L"\\InprocServer32").c_str(), nullptr,
-                                        RRF_RT_REG_SZ, nullptr, path, &bytes);
+    const LSTATUS status = RegGetValueW(HKEY_CLASSES_ROOT, (ClassKey() + L"\\InprocServer32").c_str(),
+                                        nullptr, RRF_RT_REG_SZ, nullptr, path, &bytes);
     return status == ERROR_SUCCESS ? path : L"";
 }
 

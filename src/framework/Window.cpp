@@ -69,5 +69,6 @@ LRESULT CALLBACK CWnd::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM
     const com_ptr<IUnknown> keepAlive = self->GetControllingUnknown();
     const MSG outer = std::exchange(self->m_CurrentMessage, MSG{window, message, wParam, lParam, 0, {}});
     const scope_exit restore([&] { self->m_CurrentMessage = outer; });
-    return result_or<LRESULT>(0, "CWnd::WindowProc()", [&] { return self->WindowProc(message, wParam, lParam); });
+    return result_or<LRESULT>(0, "CWnd::WindowProc()",
+                              [&] { return self->WindowProc(message, wParam, lParam); });
 }

@@ -1,5 +1,8 @@
 #include "util/File.h"
 
+#include <array>
+#include <optional>
+
 namespace {
 
 struct OpenFlags {
@@ -82,4 +85,31 @@ FILETIME GetLastWriteTime(const std::string& path)
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes))
         return {};
     return attributes.ftLastWriteTime;
+}
+
+bool IsFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsSameFile(const std::string& first, const std::string& second)
+{
+    const auto identity = [](const std::string& path) -> std::optional<std::array<DWORD, 3>> {
+        const HANDLE handle = CreateFileA(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        const unique_kernel_handle file(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+        BY_HANDLE_FILE_INFORMATION about;
+        if (!file || !GetFileInformationByHandle(file.get(), &about))
+            return std::nullopt;
+        return std::array{about.dwVolumeSerialNumber, about.nFileIndexHigh, about.nFileIndexLow};
+    };
+    const auto firstIdentity = identity(first);
+    return firstIdentity && firstIdentity == identity(second);
+}
+
+std::string GetFullPath(const std::string& path)
+{
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? full : path;
 }

@@ -45,3 +45,9 @@ private:
 std::string GetSystemTempFolder();
 /// Zero when the file is not found.
 FILETIME GetLastWriteTime(const std::string& path);
+/// False for a folder.
+bool IsFile(const std::string& path);
+/// True when both paths lead to one existing file, however they are spelled.
+bool IsSameFile(const std::string& first, const std::string& second);
+/// `path` as seen from the current folder now; as it is when the system cannot tell.
+std::string GetFullPath(const std::string& path);

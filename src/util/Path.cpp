@@ -23,6 +23,12 @@ std::string normalize_path(std::string_view path, char sep)
     return copy;
 }
 
+std::string normalize_folder(std::string_view path)
+{
+    const std::string folder = normalize_path(path);
+    return folder.empty() || log_ends_with_separator(folder) ? folder : folder + '\\';
+}
+
 std::string get_folder_of_path(std::string_view path, char sep)
 {
     const std::string normal = normalize_path(path, sep);

@@ -13,6 +13,8 @@ namespace sp {
 std::size_t normalize_path_in_place(std::string& path, char sep = '\\');
 /// The first 259 characters of `path`, normalised.
 std::string normalize_path(std::string_view path, char sep = '\\');
+/// normalize_path with backslashes, and a closing one whether or not the folder exists. Empty stays empty.
+std::string normalize_folder(std::string_view path);
 /// Normalised, with its closing separator; empty when the path holds no separator.
 std::string get_folder_of_path(std::string_view path, char sep = '\\');
 /// LOG_OWN_MODULE means the module that holds this code, null the host program.

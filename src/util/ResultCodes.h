@@ -12,6 +12,8 @@ inline constexpr long kBadSize = 7;         // a size that is not positive
 inline constexpr long kBufferLenFixed = 12; // the block length can no longer be changed
 inline constexpr long kNoCodec = 126;       // the codec library is missing
 
+inline constexpr long kNoFileForTag = -2147483647 - 1; // a tag needs an open file
+
 inline constexpr long kOutOfMemory = 0x201;
 inline constexpr long kNullPointer = 0x205; // also a host array that cannot be accessed
 inline constexpr long kBufferTooSmall = 0x209;

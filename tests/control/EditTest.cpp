@@ -1,0 +1,94 @@
+#include "control/Fixture.h"
+
+#include <climits>
+
+namespace {
+
+using Edit = ControlTest;
+
+TEST_F(Edit, EditsAndUndosGiveTheExactSamplesAndTheirEvents)
+{
+    const Samples sound = Noise(32000);
+    Open(sound);
+    std::vector<Samples> history{sound};
+    const auto expect = [&](const Samples& audio, long selStart, long selEnd) {
+        const Events events{{kEventChangeShowPos, {0, static_cast<long>(audio.size())}},
+                            {kEventChangeSelPos, {selStart, selEnd}}};
+        EXPECT_EQ(control.TakeEvents(), events);
+        EXPECT_EQ(control.Audio(), audio);
+        history.push_back(audio);
+    };
+
+    const HostBytes clip(20000);
+    long size = 20000;
+    ASSERT_EQ(control("Cut", 500, 1000, &size, clip), kOk);
+    EXPECT_EQ(size, 16000);
+    expect(Join({Slice(sound, 0, 8000), Slice(sound, 16000, 32000)}), -1, -1);
+
+    ASSERT_EQ(control("Paste", 99999, size, clip), kOk);
+    expect(Join({history.back(), Slice(sound, 8000, 16000)}), 24000, 32000);
+    EXPECT_EQ(control("GetStartPosInMs"), 1500);
+
+    ASSERT_EQ(control("InsertSilence", 0, 0), kOk);
+    expect(Join({Samples(16), history.back()}), 0, 16);
+
+    ASSERT_EQ(control("Delete", 100, INT_MAX), kOk);
+    expect(Slice(history.back(), 0, 1600), -1, -1);
+
+    for (; !history.empty(); history.pop_back()) {
+        ASSERT_EQ(control("SaveFile", folder / "out.wav"), kOk);
+        EXPECT_EQ(ReadBytes(folder / "out.wav"), WavBytes(history.back()));
+        control("Undo");
+    }
+    EXPECT_EQ(control.Audio(), sound);
+    EXPECT_EQ(control.TakeEvents(), Events{});
+}
+
+TEST_F(Edit, BadArgumentsChangeNothing)
+{
+    const Samples sound = Noise(16000);
+    Open(sound);
+    const HostBytes small(100), large(32000), words(32000, VT_I2);
+    const auto cut = [&](long start, long end, long size, const auto& array) {
+        const long stated = size;
+        const long result = control("Cut", start, end, &size, array);
+        EXPECT_EQ(size, stated);
+        return result;
+    };
+    EXPECT_EQ(cut(0, -1, 32000, large), kOutOfRange);
+    EXPECT_EQ(cut(20, 10, 32000, large), kOutOfRange);
+    EXPECT_EQ(cut(0, 1000, 0, large), kBadSize);
+    EXPECT_EQ(cut(0, 1000, 31999, large), kBufferTooSmall);
+    EXPECT_EQ(cut(0, 1000, 32000, small), kBufferTooSmall);
+    EXPECT_EQ(cut(0, 1000, 32000, words), kNullPointer);
+    EXPECT_EQ(cut(0, 1000, 32000, 7), kNullPointer);
+    EXPECT_EQ(control("Cut", 0, 1000, static_cast<long*>(nullptr), large), kNullPointer);
+
+    EXPECT_EQ(control("Paste", 0, -1, small), kBadSize);
+    EXPECT_EQ(control("Paste", 0, 102, small), kBadArgument);
+    EXPECT_EQ(control("InsertSilence", 1001, 10), kOutOfRange);
+    EXPECT_EQ(control("InsertSilence", 0, -1), kBadSize);
+    EXPECT_EQ(control("InsertSilence", 0, INT_MAX), kOutOfMemory);
+    EXPECT_EQ(control("PasteFromClipboard"), kOk);
+    EXPECT_EQ(control.Audio(), sound);
+    EXPECT_EQ(control.TakeEvents(), Events{});
+    EXPECT_EQ(large.variant.parray->cLocks, 0u);
+}
+
+TEST_F(Edit, TakesArraysByValueAndByReference)
+{
+    const Samples sound = Noise(160);
+    Open(sound);
+    const HostBytes array(320, VT_I1);
+    VARIANT byReference{};
+    byReference.vt = VT_BYREF | VT_ARRAY | VT_I1;
+    byReference.pparray = &array.variant.parray;
+    for (const VARIANT& argument : {static_cast<VARIANT>(array.variant), byReference, ToVariant(&byReference)}) {
+        long size = 320;
+        std::fill_n(static_cast<char*>(array.variant.parray->pvData), size, 0);
+        EXPECT_EQ(control("Copy", -5, INT_MAX, &size, argument), kOk);
+        EXPECT_EQ(ToSamples(array.Read()), sound);
+    }
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "control/Fixture.h"
+#include "support/Loopback.h"
+#include "support/Shell.h"
+
+namespace {
+
+using PlaybackLoopback = ControlTest;
+
+TEST_F(PlaybackLoopback, PlaysTheSelectionTheRestOrARange)
+{
+    const Samples sound = Noise(8000);
+    Open(sound);
+    Listener listener;
+    ASSERT_EQ(control("Play"), kOk);
+    EXPECT_EQ(control("CurrentStatus"), kPlaying);
+    EXPECT_EQ(control("SetBufferLenInMs", 20), kBufferLenFixed);
+    ASSERT_TRUE(WaitFor(kEventEndPlay));
+    EXPECT_EQ(control.Float("CurrentPosition"), 0.5);
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+    EXPECT_GT(control.Float("CurAudioEnergy"), 50);
+
+    control("SetSelectRange", 3001, 1003);
+    control("Play");
+    ASSERT_TRUE(WaitFor(kEventEndPlay, 2));
+    control("SetCursorPos", 6400);
+    SendMessageA(control.container->ControlWindow(), WM_KEYDOWN, VK_SPACE, 1);
+    ASSERT_TRUE(WaitFor(kEventEndPlay, 3));
+    control("PlayRangeInMs", 400, 9999);
+    ASSERT_TRUE(WaitFor(kEventEndPlay, 4));
+
+    Samples heard = listener.Heard();
+    std::erase(heard, 0);
+    const Samples tail = Slice(sound, 6400, 8000);
+    EXPECT_EQ(heard, Join({sound, Slice(sound, 1003, 3001), tail, tail}));
+}
+
+TEST_F(PlaybackLoopback, EveryPlaybackEndsOnceAndBeforeItsSuccessorStarts)
+{
+    Open(Noise(16000 * 60));
+    control("Play");
+    EXPECT_EQ(control("PausePlay"), 1);
+    EXPECT_EQ(control("PausePlay"), 0);
+    EXPECT_EQ(control("CurrentStatus"), kPausing);
+    EXPECT_EQ(control("ResumePlay"), 1);
+
+    control("Play");
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 1);
+    ASSERT_TRUE(WaitUntil([&] { return control.Float("CurrentPosition") > 0; }));
+    EXPECT_EQ(control("CurrentStatus"), kPlaying);
+
+    for (long ended = 2; const char* stop : {"StopPlay", "Close"}) {
+        control("PlayRange", 0, 0);
+        control(stop);
+        EXPECT_EQ(control.CountOf(kEventEndPlay), ++ended) << stop;
+    }
+    PumpMessages();
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 4);
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+}
+
+TEST_F(PlaybackLoopback, RepeatsUntilStoppedButNotAnEmptyRange)
+{
+    Open(Noise(1600));
+    control.Put("IsRepeatPlay", 1);
+    control("Play");
+    ASSERT_TRUE(WaitFor(kEventEndPlay, 3));
+    control("StopPlay");
+    EXPECT_EQ(control("IsRepeatPlay"), 0);
+
+    control.Put("IsRepeatPlay", 1);
+    control("SetCursorPos", 5000);
+    control.TakeEvents();
+    control("Play");
+    ASSERT_TRUE(WaitFor(kEventEndPlay));
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+}
+
+TEST_F(PlaybackLoopback, TheViewFollowsAndEditsAreSafe)
+{
+    Open(Noise(16000 * 60));
+    control("SetShowRange", 0, 4000);
+    control("Play");
+    ASSERT_TRUE(WaitUntil([&] { return control("GetStartShowPos") > 4000; }));
+    for (int round = 0; round < 20; ++round) {
+        control("Delete", 0, 2000);
+        control("InsertSilence", 100, 100);
+        control("Undo");
+        PumpMessages();
+    }
+    control("Delete", 0, 99999);
+    EXPECT_TRUE(WaitFor(kEventEndPlay));
+}
+
+TEST_F(PlaybackLoopback, PlaysATelephoneRecording)
+{
+    WriteWav(folder / "in.wav", Sine(4000, 200, 8000), 8000);
+    ASSERT_TRUE(Shell(folder, "sox in.wav in.vox"));
+    ASSERT_EQ(control("PlayWithFormat", folder / "in.vox", 0, 8000, 16, 1), kOk);
+    EXPECT_GT(SignalToNoise(Sine(7000, 200), control.Audio()), 10);
+    EXPECT_TRUE(WaitFor(kEventEndPlay));
+}
+
+TEST(NoSoundCard, EveryMethodAnswersAndTheControlStaysAtRest)
+{
+    if (!WithoutSoundCard())
+        return;
+    const TempFolder folder;
+    WriteWav(folder / "a.wav", Noise(16000));
+    Control control(300, 100);
+    ASSERT_EQ(control("OpenFile", folder / "a.wav"), kOk);
+    const auto expect = [&](long result, long expected) {
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(control("CurrentStatus"), kResting);
+    };
+    expect(control("Play"), kFailed);
+    expect(control("PlayRange", 0, 100), kFailed);
+    expect(control("Recorder"), 0);
+    expect(control("StopRecord"), 0);
+    expect(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kFailed);
+    expect(control("StopPlay"), 0);
+    expect(control("Volume"), -1);
+    expect(control("RecVolume"), 0);
+    expect(control("SelectMicphone"), 0);
+    expect(control("IsCanPlay"), 0);
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
+}
+
+} // namespace

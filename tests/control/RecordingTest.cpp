@@ -1,0 +1,151 @@
+#include "control/Fixture.h"
+#include "support/Canvas.h"
+#include "support/Loopback.h"
+
+namespace {
+
+class RecordingLoopback : public ControlTest {
+protected:
+    void StartRecording()
+    {
+        ASSERT_EQ(control("Recorder"), 1);
+        WaitForBlocks(3);
+    }
+
+    void WaitForBlocks(long more) { ASSERT_TRUE(WaitFor(kEventNewDataComing, control.CountOf(kEventNewDataComing) + more)); }
+
+    /// Speaks without pumping a message, then waits until the silence after it has been recorded.
+    void Say(const Samples& left, const Samples& right)
+    {
+        Speak(left, right);
+        PumpMessages();
+        WaitForBlocks(12);
+    }
+};
+
+Bytes g_calledBack;
+
+void SoundIn(char* data, long length, long, void*)
+{
+    g_calledBack.insert(g_calledBack.end(), data, data + length);
+}
+
+TEST_F(RecordingLoopback, AHostThatBlocksForThreeSecondsLosesNothing)
+{
+    const Samples left = Noise(48000, 1), right = Noise(48000, 2);
+    Bytes rightBytes;
+    const DWORD thread = GetCurrentThreadId();
+    control.sink->handler = [&](DISPID id, std::span<VARIANT> arguments) {
+        EXPECT_EQ(GetCurrentThreadId(), thread);
+        if (id == kEventRightChannelDataComing)
+            std::ranges::copy(BytesOf(arguments[0]), std::back_inserter(rightBytes));
+    };
+    control("SetSoundInCallBack", reinterpret_cast<long*>(SoundIn));
+    StartRecording();
+    EXPECT_EQ(control("CurrentStatus"), kRecording);
+    Say(left, right);
+
+    Canvas canvas(541, 200);
+    control("PauseRecorder");
+    control.DrawOn(canvas.Dc());
+    EXPECT_GT(canvas.Count(0xABF01C, {1, 20, 500, 80}), 200) << "the strip shows the sound";
+    ASSERT_EQ(control("StopRecord"), 1);
+
+    const Samples take = control.Audio();
+    EXPECT_EQ(Trimmed(take), left);
+    EXPECT_EQ(ToSamples(g_calledBack), take);
+    EXPECT_EQ(Trimmed(ToSamples(rightBytes)), right);
+    EXPECT_EQ(ReadWav(control.GetParam("OriRecordFile")), take);
+
+    Events expected;
+    for (long block = 1; block <= static_cast<long>(take.size() / 800); ++block) {
+        expected.push_back({kEventNewDataComing, {block}});
+        if (block % 5 == 0)
+            expected.push_back({kEventNewDataEnergy});
+        expected.push_back({kEventRightChannelDataComing, {1600}});
+    }
+    Events events = control.TakeEvents();
+    std::erase_if(events, [](const Event& event) { return event.id < kEventNewDataComing; });
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(RecordingLoopback, TheHostMayChangeAndShortenTheLeftChannel)
+{
+    Samples kept;
+    control.sink->handler = [&](DISPID id, std::span<VARIANT> arguments) {
+        if (id != kEventLeftChannelDataComingCanChange)
+            return;
+        const Samples own = Noise(kept.empty() ? 800 : 333, kept.size());
+        std::ranges::copy(own, static_cast<short*>(arguments[0].pvarVal->parray->pvData));
+        *arguments[1].plVal = kept.empty() ? 1 << 30 : 666;
+        kept = Join({kept, own});
+    };
+    control.SetParam("RealTimePlayRecordTwoChannelUserProcessData", "1");
+    StartRecording();
+    control("StopRecord");
+    EXPECT_EQ(Trimmed(control.Audio()), kept);
+    EXPECT_EQ(control.CountOf(kEventRightChannelDataComingCanChange), control.CountOf(kEventLeftChannelDataComingCanChange));
+    EXPECT_EQ(control.CountOf(kEventRightChannelDataComing), 0);
+}
+
+TEST_F(RecordingLoopback, BlocksHoldWholeSamplesOfTheirOwnWidth)
+{
+    const struct {
+        long rate, bits, blockBytes;
+    } cases[] = {{22050, 16, 2204}, {16000, 8, 800}};
+    for (const auto& [rate, bits, blockBytes] : cases) {
+        control.Put("RecSamplesPerSec", rate);
+        control.Put("SampleWidth", bits);
+        StartRecording();
+        EXPECT_EQ(control("GetRecBufferSize"), blockBytes);
+        if (bits == 8)
+            Say(Samples(3200, 0x2000), Samples(3200, -0x2000));
+        control("PauseRecorder");
+        const double seconds = control.Float("AudioLength");
+        ASSERT_EQ(control("StopRecord"), 1);
+        EXPECT_NEAR(control.Float("AudioLength"), seconds, 0.002);
+    }
+    EXPECT_EQ(Trimmed(control.Audio()), Samples(3200, 0x2000));
+
+    control.Put("SampleWidth", 12);
+    EXPECT_EQ(control("Recorder"), 0);
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+}
+
+TEST_F(RecordingLoopback, AHandlerMayDoAnythingFromAnyEvent)
+{
+    const std::function<void(Control&)> actions[] = {
+        [](Control& c) { c("StopRecord"), c("StopPlay"); },
+        [](Control& c) { c("Clean"), c("Close"); },
+        [](Control& c) { c("Recorder"); },
+        [](Control& c) { c("Play"); },
+        [](Control& c) { c.Release(); },
+    };
+    for (const DISPID event : {kEventNewDataComing, kEventNewDataEnergy, kEventRightChannelDataComing,
+                               kEventChangeSelPos, kEventChangeShowPos, kEventEndPlay}) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(testing::Message() << "event " << event << ", action " << &action - actions);
+            Control own(300, 100);
+            own.SetParam("TempPath", temp.Path());
+            own("SetBufferLenInMs", 10);
+            bool acted = false;
+            own.sink->handler = [&](DISPID id, auto) {
+                if (id == event && !std::exchange(acted, true))
+                    action(own);
+            };
+
+            own("Recorder");
+            ASSERT_TRUE(WaitUntil([&] { return acted || own.CountOf(kEventNewDataComing) > 5; }));
+            for (const char* method : {"StopRecord", "ZoomIn", "Play", "Close", "Clean"}) {
+                if (own.dispatch)
+                    own(method);
+            }
+            EXPECT_TRUE(acted);
+            own.Release();
+            PumpMessages();
+            EXPECT_EQ(temp.Names(), std::vector<std::string>{});
+        }
+    }
+}
+
+} // namespace

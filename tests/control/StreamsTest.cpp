@@ -1,0 +1,185 @@
+#include "control/Fixture.h"
+#include "support/GuardedBuffer.h"
+#include "support/Loopback.h"
+
+namespace {
+
+class Streams : public ControlTest {
+protected:
+    void Start(bool recordOnly)
+    {
+        control.SetParam("RealTimePlayForRecord", recordOnly ? "1" : "0");
+        ASSERT_EQ(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
+    }
+
+    /// In pieces of uneven sizes, some longer than a block.
+    void Append(const Bytes& bytes)
+    {
+        for (std::size_t at = 0, size = 100; at < bytes.size(); at += size, size = size * 7 % 5003) {
+            const Bytes piece(bytes.begin() + at, bytes.begin() + std::min(at + size, bytes.size()));
+            ASSERT_EQ(control("AppendPlayData", HostBytes(piece), static_cast<long>(piece.size())), kOk);
+        }
+    }
+
+    /// From memory that ends with the last sample.
+    long Push(const char* method, const Samples& samples)
+    {
+        const GuardedBuffer piece(samples.size() * 2);
+        std::ranges::copy(samples, piece.data<short>());
+        return control(method, piece.data(), static_cast<long>(piece.size()));
+    }
+};
+using StreamsLoopback = Streams;
+
+TEST_F(StreamsLoopback, APlayedStreamIsHeardAndKeptSampleForSample)
+{
+    const Samples sound = Noise(20001);
+    Listener listener;
+    Start(false);
+    Append(WavBytes(sound));
+    EXPECT_EQ(control("StopRecord"), 1);
+    ASSERT_EQ(control("FinishAppendData"), kOk);
+    ASSERT_TRUE(WaitFor(kEventEndPlay));
+
+    EXPECT_EQ(listener.Heard(), sound);
+    EXPECT_EQ(control.Audio(), Join({sound, Samples(799)}));
+    const Events events = control.TakeEvents();
+    EXPECT_EQ(*(std::ranges::find(events, Event{kEventEndPlay}) - 1), (Event{kEventNewDataComing, {26}}));
+}
+
+TEST_F(StreamsLoopback, AStoppedStreamKeepsWhatWasPlayedAtFullLevel)
+{
+    const Samples sound = Noise(16000 * 30);
+    control.SetParam("PlayVolThreshold", "0.5");
+    Start(false);
+    Append(ToBytes(sound));
+    ASSERT_TRUE(WaitFor(kEventNewDataComing, 3));
+    EXPECT_EQ(control("PausePlay"), 1);
+    EXPECT_EQ(control("ResumePlay"), 1);
+    EXPECT_EQ(control("StopPlay"), 1);
+    const Samples kept = Trimmed(control.Audio());
+    EXPECT_GE(kept.size(), 2400u);
+    EXPECT_EQ(kept, Slice(sound, 0, kept.size()));
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
+}
+
+TEST_F(Streams, ARecordOnlyStreamIsKeptAndItsBlocksCanBeRead)
+{
+    Samples sound = Noise(20001);
+    sound[900] = sound[901] = -31000;
+    control.SetParam("OriRecordFile", folder / "take.wav");
+    Start(true);
+    Append(ToBytes(sound));
+    EXPECT_EQ(control("GetCutoffSampleNum", 2), 2);
+    EXPECT_EQ(control("GetCutoffSampleNum", 0), -1);
+    const GuardedBuffer blocks(4000);
+    EXPECT_EQ(control("GetWavData", 900, 2000, blocks.data<short>()), kOk);
+    EXPECT_EQ(Samples(blocks.data<short>(), blocks.data<short>() + 1600), Slice(sound, 800, 2400));
+    EXPECT_EQ(control("GetBufferData", 25, blocks.data()), kNoData);
+
+    ASSERT_EQ(control("FinishAppendData"), kOk);
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 1);
+    EXPECT_EQ(ReadWav(folder / "take.wav"), Join({sound, Samples(799)}));
+    const HostBytes block(1600);
+    EXPECT_EQ(control("GetRecData", 1, block), kOk);
+    EXPECT_EQ(ToSamples(block.Read()), Slice(sound, 800, 1600));
+    EXPECT_EQ(control("GetRecData", 1, HostBytes(1599)), kBufferTooSmall);
+    EXPECT_EQ(control("Clean"), 1);
+    EXPECT_EQ(control("Clean"), 0);
+}
+
+TEST_F(Streams, BadStreamsAreRefused)
+{
+    for (const std::string wrong : {"__KIND_STR__=2;", "__SAMPLERATE_STR__=44100;", "__CHANNLES_STR__=2;"})
+        EXPECT_EQ(control("RealTimePlay", HostBytes(wrong + kStreamFormat)), kBadArgument) << wrong;
+    EXPECT_EQ(control("RealTimePlay", kStreamFormat), kNullPointer);
+    Start(true);
+    EXPECT_EQ(control("AppendPlayData", HostBytes(10), 11), kBadArgument);
+    control("FinishAppendData");
+    EXPECT_EQ(control.GetParam("m_bIsFileLoaded"), "0") << "a take with no blocks opens nothing";
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+}
+
+TEST_F(Streams, ATakeThatCannotBeSavedStaysInItsBuffers)
+{
+    // The target is the open file, which the store holds.
+    const Samples old = Noise(1600, 1), pushed = Noise(1600, 2);
+    Open(old);
+    control.SetParam("OriRecordFile", folder / "sound1.wav");
+    Push("SetNewBufferData", pushed);
+    EXPECT_EQ(control("StopRecord"), kCannotOpen);
+    control("Close");
+    ASSERT_EQ(control("SaveFile", folder / "rescued.pcm"), kOk);
+    EXPECT_EQ(ReadBytes(folder / "rescued.pcm"), ToBytes(pushed));
+    EXPECT_EQ(control("SaveFile", folder / "rescued.ogg"), kUnsupportedFileType);
+    EXPECT_EQ(ReadWav(folder / "sound1.wav"), old);
+}
+
+TEST_F(Streams, PushedDataKeepsItsMeaningAndIsSavedEvenWithAFileOpen)
+{
+    const Samples sound = Noise(5000);
+    Open(Noise(800, 2));
+    Push("SetBufferData", Slice(sound, 0, 10));
+    Push("SetBufferData", Slice(sound, 10, 3300));
+    control("SetBufferLenInMs", 7);
+    control.Put("RecSamplesPerSec", 8000);
+    Push("SetBufferData", Slice(sound, 3300, 4800));
+    EXPECT_EQ(Push("SetNewBufferData", Slice(sound, 4800, 5000)), kOk);
+    EXPECT_EQ(Push("SetNewBufferData", {}), kBadSize);
+    control.Put("SampleWidth", 24);
+    EXPECT_EQ(Push("SetNewBufferData", sound), kFailed);
+
+    ASSERT_EQ(control("StopRecord"), 1);
+    EXPECT_EQ(ReadBytes(control.GetParam("OriRecordFile")), WavBytes(Join({sound, Samples(1400)})));
+}
+
+TEST_F(StreamsLoopback, PushedBlocksPlayAfterTheEighth)
+{
+    const Samples sound = Noise(8 * 800);
+    control("SetBufferLenInMs", 50);
+    for (const char* method : {"SetNewBufferData", "SetBufferData"}) {
+        Listener listener;
+        for (int block = 0; block < 8; ++block)
+            Push(method, Slice(sound, block * 800, block * 800 + 800));
+        ASSERT_TRUE(WaitFor(kEventEndPlay));
+        EXPECT_EQ(listener.Heard(), sound) << method;
+        control("Clean");
+        control.TakeEvents();
+    }
+}
+
+Control* g_stopping;
+
+void StopFromCallback(char*, long, long, void*)
+{
+    (*g_stopping)("StopPlay");
+}
+
+TEST_F(Streams, StoppingFromTheCallbackOrAnEventLosesAndReordersNothing)
+{
+    const Samples sound = Noise(800 * 40 + 8);
+    const HostBytes piece(sound);
+    g_stopping = &control;
+    for (const bool fromCallback : {true, false}) {
+        control.sink->handler = nullptr;
+        Start(true);
+        control("SetSoundInCallBack", reinterpret_cast<long*>(fromCallback ? StopFromCallback : nullptr));
+        if (!fromCallback)
+            control.sink->handler = [&](DISPID, auto) { control("StopPlay"); };
+        control("AppendPlayData", piece, static_cast<long>(sound.size() * 2));
+        EXPECT_EQ(Trimmed(control.Audio()), sound);
+    }
+}
+
+TEST_F(Streams, ARunningTakeReachesTheHostsFileWhenTheControlGoes)
+{
+    const Samples sound = Noise(1600);
+    control.SetParam("OriRecordFile", folder / "take.wav");
+    Start(true);
+    Append(ToBytes(sound));
+    control.Release();
+    EXPECT_EQ(ReadWav(folder / "take.wav"), sound);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"take.wav"});
+}
+
+} // namespace

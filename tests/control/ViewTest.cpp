@@ -1,0 +1,155 @@
+#include "control/Fixture.h"
+#include "support/Canvas.h"
+
+namespace {
+
+constexpr COLORREF kWave = 0xABF01C;
+constexpr RECT kWaveArea{1, 11, 500, 184};
+
+/// 100 samples a pixel.
+class View : public ControlTest {
+protected:
+    View() { Open(Sine(50000, 50)); }
+
+    /// The events but for those of the mouse and the keys.
+    Events Reports()
+    {
+        Events events = control.TakeEvents();
+        std::erase_if(events, [](const Event& event) { return event.id < 0; });
+        return events;
+    }
+
+    void Drag(POINT from, POINT to)
+    {
+        control.Mouse(WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+        control.Mouse(WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+        control.Mouse(WM_LBUTTONUP, to.x, to.y);
+    }
+
+    void Wheel(short delta) { control.Mouse(WM_MOUSEWHEEL, 0, 0, MAKEWPARAM(0, delta)); }
+
+    RECT BoxOf(COLORREF color)
+    {
+        Canvas canvas(541, 200);
+        control.DrawOn(canvas.Dc());
+        return canvas.BoxOf(color, kWaveArea);
+    }
+};
+
+TEST_F(View, SelectionsAreClampedAndWidened)
+{
+    const struct {
+        long start, end, cursor, selStart, selEnd;
+    } cases[] = {{1000, 2000, 1000, 1000, 2000}, {60000, 10, 0, 10, 49999}, {500, 500, 0, 0, 8500}, {0, 0, 0, -1, -1}};
+    for (const auto& [start, end, cursor, selStart, selEnd] : cases) {
+        control("SetSelectRange", start, end);
+        EXPECT_EQ(Reports(), (Events{{kEventChangeSelPos, {cursor, cursor}}, {kEventChangeSelPos, {selStart, selEnd}}}));
+        EXPECT_EQ(control("GetEndPos"), std::max(selEnd, 0L));
+    }
+    control("SetSelectRangeInMs", 1000, 99999);
+    EXPECT_EQ(control("GetStartPos"), 16000);
+    EXPECT_EQ(control("GetEndPosInMs"), 3125);
+    EXPECT_EQ(control("SetSelectStart", 0), kOutOfRange);
+    EXPECT_EQ(control("SetSelectStart", 101), kOk);
+    EXPECT_EQ(control("GetCursorPos"), 10000);
+}
+
+TEST(Windowless, SelectsBySample)
+{
+    const TempFolder folder;
+    WriteWav(folder / "a.wav", Noise(16000));
+    Control control;
+    ASSERT_EQ(control("OpenFile", folder / "a.wav"), kOk);
+    control("SetSelectRange", 0, 123);
+    EXPECT_EQ(control.TakeEvents().back(), (Event{kEventChangeSelPos, {0, 123}}));
+    EXPECT_EQ(control("VZoomIn"), 0);
+}
+
+TEST_F(View, TheMouseSelectsAndPlacesTheCursor)
+{
+    Drag({101, 50}, {201, 60});
+    EXPECT_EQ(control.TakeEvents(), (Events{{DISPID_MOUSEDOWN, {1, 0, 101, 50}},
+                                            {DISPID_MOUSEMOVE, {1, 0, 201, 60}},
+                                            {kEventChangeSelPos, {10000, 20000}},
+                                            {DISPID_MOUSEUP, {1, 0, 201, 60}}}));
+    control.Put("clrSelectBkg", 0x0000FE);
+    const RECT selected = BoxOf(0x0000FE);
+    EXPECT_EQ(selected.left, 101);
+    EXPECT_EQ(selected.right, 201);
+
+    control.Mouse(WM_RBUTTONDOWN, 301, 50, MK_RBUTTON);
+    control.Mouse(WM_RBUTTONUP, 301, 50);
+    Drag({401, 50}, {520, 50});
+    Drag({51, 50}, {51, 50});
+    EXPECT_EQ(Reports(), (Events{{kEventChangeSelPos, {10000, 30000}},
+                                 {kEventChangeSelPos, {40000, 50000}},
+                                 {kEventChangeSelPos, {5000, 5000}}}));
+
+    control.Put("IsHideMouse", 1);
+    Drag({101, 50}, {201, 60});
+    Wheel(WHEEL_DELTA);
+    EXPECT_EQ(Reports(), Events{});
+}
+
+TEST_F(View, TheWheelZoomsAndTheThumbScrolls)
+{
+    Wheel(WHEEL_DELTA);
+    control.Repaint();
+    Drag({200, 5}, {100, 5});
+    Drag({100, 5}, {5000, 5});
+    Wheel(-WHEEL_DELTA);
+    Wheel(-WHEEL_DELTA);
+    EXPECT_EQ(Reports(), (Events{{kEventChangeShowPos, {12500, 37500}},
+                                 {kEventChangeShowPos, {2500, 27500}},
+                                 {kEventChangeShowPos, {25000, 50000}},
+                                 {kEventChangeShowPos, {0, 50000}}}));
+}
+
+TEST_F(View, KeysReachTheHost)
+{
+    for (const UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP})
+        SendMessageA(control.container->ControlWindow(), message, 'A', 1);
+    EXPECT_EQ(control.TakeEvents(),
+              (Events{{DISPID_KEYDOWN, {'A', 0}}, {DISPID_KEYPRESS, {'A'}}, {DISPID_KEYUP, {'A', 0}}}));
+}
+
+TEST_F(View, TheShownRangeOutlastsAResizeAndIsReportedOnce)
+{
+    control("SetShowRange", 30000, -5);
+    control("SetShowRange", 1, 30000);
+    control.container->Resize(300, 100);
+    control.Repaint();
+    EXPECT_EQ(control("GetStartShowPos"), 1);
+    EXPECT_EQ(control("GetEndShowPos"), 30000);
+    control("Close");
+    EXPECT_EQ(Reports(), (Events{{kEventChangeShowPos, {1, 30000}}, {kEventChangeSelPos, {-1, -1}}}));
+}
+
+TEST_F(View, TheWaveFollowsTheVerticalFactorAndTagsComeAndGo)
+{
+    const long height = Height(BoxOf(kWave));
+    EXPECT_EQ(control("VZoomOut"), 1);
+    EXPECT_NEAR(Height(BoxOf(kWave)), 2 * height, 3);
+    control("BackToOrigionHeight");
+    EXPECT_EQ(Height(BoxOf(kWave)), height);
+
+    const HostBytes tag(std::string("__TAG_TEXT__=hi;__TAG_POSITION__=UP;__TAG_3DTECT_COLOR__=0xFE;"
+                                    "__TAG_TIME_BEGIN_IN_MS__=1000;__TAG_TIME_END_IN_MS__=2000"));
+    ASSERT_EQ(control("SetParam", HostBytes(std::string("AppendOneTagInfo")), tag), kOk);
+    EXPECT_NEAR(BoxOf(0xFE).left, 161, 2);
+    EXPECT_NEAR(BoxOf(0xFE).right, 321, 2);
+    EXPECT_EQ(control.SetParam("DeleteOneTag", tag.Text()), kOk);
+    EXPECT_EQ(control.SetParam("DeleteOneTag", tag.Text()), kFailed);
+    EXPECT_EQ(BoxOf(0xFE), RECT{});
+    control("Close");
+    EXPECT_EQ(control.SetParam("AppendOneTagInfo", "__TAG_POSITION__=UP"), kNoFileForTag);
+}
+
+TEST_F(View, AHandlerThatFiresItsOwnEventDoesNotExhaustTheStack)
+{
+    control.sink->handler = [&](DISPID, auto) { control("SetCursorPos", 700); };
+    control("SetCursorPos", 100);
+    EXPECT_EQ(control("GetCursorPos"), 700);
+}
+
+} // namespace
