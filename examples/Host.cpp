@@ -31,7 +31,8 @@ double Call(const wchar_t* name, const wchar_t* text = nullptr)
     argument.vt = VT_BSTR;
     argument.bstrVal = SysAllocString(text);
     DISPPARAMS arguments{&argument, nullptr, text ? 1u : 0u, 0};
-    g_control->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &arguments, &result, nullptr, nullptr);
+    g_control->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &arguments, &result, nullptr,
+                      nullptr);
     VariantClear(&argument);
     return SUCCEEDED(VariantChangeType(&result, &result, 0, VT_R8)) ? result.dblVal : -1;
 }
@@ -39,9 +40,10 @@ double Call(const wchar_t* name, const wchar_t* text = nullptr)
 /// Has the system's container embed the control in `frame`.
 bool Embed(HWND frame)
 {
-    using Attach = HRESULT(WINAPI*)(IUnknown* control, HWND window, IUnknown** container);
+    using Attach = HRESULT(WINAPI*)(IUnknown * control, HWND window, IUnknown * *container);
     const HMODULE atl = LoadLibraryExW(L"atl.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const auto attach = reinterpret_cast<Attach>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxAttachControl")));
+    const auto attach =
+        reinterpret_cast<Attach>(reinterpret_cast<void*>(GetProcAddress(atl, "AtlAxAttachControl")));
 
     CLSID tessaron;
     ComPtr<IUnknown> container;
@@ -122,18 +124,19 @@ HWND CreateMainWindow()
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = L"TessaronHost";
     RegisterClassW(&windowClass);
-    const HWND window = CreateWindowW(windowClass.lpszClassName, L"Tessaron", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
-                                      0, 960, 360, nullptr, nullptr, nullptr, nullptr);
+    const HWND window =
+        CreateWindowW(windowClass.lpszClassName, L"Tessaron", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                      960, 360, nullptr, nullptr, nullptr, nullptr);
 
     for (int index = 0; const auto& button : kButtons) {
-        const HWND control = CreateWindowW(L"BUTTON", button.label, WS_CHILD | WS_VISIBLE, 4 + index * (kButtonWidth + 4),
-                                           4, kButtonWidth, kBarHeight - 8, window,
-                                           reinterpret_cast<HMENU>(kFirstButtonId + index), nullptr, nullptr);
+        const HWND control = CreateWindowW(
+            L"BUTTON", button.label, WS_CHILD | WS_VISIBLE, 4 + index * (kButtonWidth + 4), 4, kButtonWidth,
+            kBarHeight - 8, window, reinterpret_cast<HMENU>(kFirstButtonId + index), nullptr, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
         ++index;
     }
-    g_frame = CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, 0, 0, 0, 0, window,
-                            nullptr, nullptr, nullptr);
+    g_frame = CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, 0, 0, 0, 0,
+                            window, nullptr, nullptr, nullptr);
     ShowWindow(window, SW_SHOW);
     return window;
 }

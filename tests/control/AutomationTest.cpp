@@ -52,11 +52,12 @@ TEST_F(Automation, TheTypeLibraryAndTheDispatchTableAgree)
 
 TEST_F(Automation, EachPlainPropertyKeepsItsOwnValue)
 {
-    const char* const names[] = {
-        "clrWavForm",     "clrDivider",       "clrHScrollBar", "clrScaleLine",     "clrScale",        "bkclrScale",
-        "bkclrPanel",     "bkclrDrawWav",     "bkclrHScroll",  "clrSelectWavForm", "clrSelectBkg",    "IsRepeatPlay",
-        "nSamplesPerSec", "RecSamplesPerSec", "SampleWidth",   "IsHideVScaleBar",  "IsHideHScaleBar", "IsDrawWav",
-        "BitRate",        "CutoffLevel",      "IsShowTagBar"};
+    const char* const names[] = {"clrWavForm",      "clrDivider",       "clrHScrollBar", "clrScaleLine",
+                                 "clrScale",        "bkclrScale",       "bkclrPanel",    "bkclrDrawWav",
+                                 "bkclrHScroll",    "clrSelectWavForm", "clrSelectBkg",  "IsRepeatPlay",
+                                 "nSamplesPerSec",  "RecSamplesPerSec", "SampleWidth",   "IsHideVScaleBar",
+                                 "IsHideHScaleBar", "IsDrawWav",        "BitRate",       "CutoffLevel",
+                                 "IsShowTagBar"};
     for (long value = 100; const char* name : names)
         control.Put(name, ++value);
     for (long value = 100; const char* name : names)
@@ -97,7 +98,9 @@ TEST_F(Automation, TakesNamedArguments)
     ASSERT_EQ(control.dispatch->GetIDsOfNames(IID_NULL, names, 3, 0, ids), S_OK);
     VARIANT values[] = {ToVariant(100L), ToVariant(600L)};
     DISPPARAMS arguments{values, ids + 1, 2, 2};
-    ASSERT_EQ(control.dispatch->Invoke(ids[0], IID_NULL, 0, DISPATCH_METHOD, &arguments, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(
+        control.dispatch->Invoke(ids[0], IID_NULL, 0, DISPATCH_METHOD, &arguments, nullptr, nullptr, nullptr),
+        S_OK);
     EXPECT_EQ(control.Float("AudioLength"), 0.5);
 }
 

@@ -83,7 +83,8 @@ TEST_F(Edit, TakesArraysByValueAndByReference)
     VARIANT byReference{};
     byReference.vt = VT_BYREF | VT_ARRAY | VT_I1;
     byReference.pparray = &array.variant.parray;
-    for (const VARIANT& argument : {static_cast<VARIANT>(array.variant), byReference, ToVariant(&byReference)}) {
+    for (const VARIANT& argument :
+         {static_cast<VARIANT>(array.variant), byReference, ToVariant(&byReference)}) {
         long size = 320;
         std::fill_n(static_cast<char*>(array.variant.parray->pvData), size, 0);
         EXPECT_EQ(control("Copy", -5, INT_MAX, &size, argument), kOk);

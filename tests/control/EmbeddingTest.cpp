@@ -50,8 +50,8 @@ TEST_F(Embedding, ActivatesTakesFocusResizesAndDeactivates)
 
     container.Remove();
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(container.calls, (Calls{"OnInPlaceActivate", "OnUIActivate", "ShowPropertyFrame", "OnUIDeactivate",
-                                      "OnInPlaceDeactivate"}));
+    EXPECT_EQ(container.calls, (Calls{"OnInPlaceActivate", "OnUIActivate", "ShowPropertyFrame",
+                                      "OnUIDeactivate", "OnInPlaceDeactivate"}));
 
     // Inactive, it shows its panel; and it can come back, even after its parent took its window away.
     Canvas canvas(50, 50);
@@ -69,8 +69,8 @@ TEST(SystemContainer, EmbedsPaintsAndResizesIt)
     Control control;
     const HWND frame = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 120, 0, 0, 0, nullptr);
     using Attach = HRESULT(WINAPI*)(IUnknown*, HWND, IUnknown**);
-    const auto attach =
-        reinterpret_cast<Attach>(reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("atl.dll"), "AtlAxAttachControl")));
+    const auto attach = reinterpret_cast<Attach>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("atl.dll"), "AtlAxAttachControl")));
     com_ptr<IUnknown> container;
     ASSERT_EQ(attach(control.dispatch.Get(), frame, container.GetAddressOf()), S_OK);
 
@@ -158,7 +158,9 @@ TEST_F(Embedding, HasAPropertyPage)
     ASSERT_EQ(com_query<ISpecifyPropertyPages>(control.dispatch.Get())->GetPages(&pages), S_OK);
     ASSERT_EQ(pages.cElems, 1u);
     com_ptr<IPropertyPage> page;
-    ASSERT_EQ(CoCreateInstance(pages.pElems[0], nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(page.GetAddressOf())), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(pages.pElems[0], nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(page.GetAddressOf())),
+        S_OK);
     PROPPAGEINFO info{};
     ASSERT_EQ(page->GetPageInfo(&info), S_OK);
     EXPECT_STREQ(info.pszTitle, L"General");

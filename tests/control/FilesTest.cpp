@@ -68,7 +68,8 @@ TEST_F(Files, FailuresHaveTheirCodes)
     EXPECT_EQ(control("SaveFile", folder / "sound1.wav"), kCannotOpen) << "the store holds it open";
     EXPECT_EQ(control("SaveFile", folder / "no\\such.wav"), kCannotOpen);
     EXPECT_EQ(control("PlayWithFormat", folder / "sound1.wav", 0, 11025, 16, 1), kBadArgument);
-    EXPECT_EQ(control("UniteWaveFile", folder / "sound1.wav", folder / "four.wav", folder / "u.wav"), kFailed);
+    EXPECT_EQ(control("UniteWaveFile", folder / "sound1.wav", folder / "four.wav", folder / "u.wav"),
+              kFailed);
     EXPECT_EQ(control.Audio(), sound);
 
     EXPECT_EQ(control("OpenFile", folder / "missing.wav"), kCannotOpen);
@@ -87,7 +88,8 @@ TEST_F(Files, WritesMp3AndJoinsFiles)
     ASSERT_TRUE(Shell(folder, "mpg123 -q -s a.Mp3 >heard.raw"));
     EXPECT_GE(ReadBytes(folder / "heard.raw").size(), 32000u);
 
-    ASSERT_EQ(control("UniteWaveFile", folder / "sound1.wav", folder / "sound1.wav", folder / "twice.wav"), kOk);
+    ASSERT_EQ(control("UniteWaveFile", folder / "sound1.wav", folder / "sound1.wav", folder / "twice.wav"),
+              kOk);
     EXPECT_EQ(ReadBytes(folder / "twice.wav"), WavBytes(Join({sound, sound})));
 }
 

@@ -9,7 +9,8 @@
 
 enum ControlStatus : long { kRecording, kPlaying, kPausing, kResting };
 
-inline constexpr char kStreamFormat[] = "__KIND_STR__=1;__SAMPLERATE_STR__=16000;__BITRATE_STR__=16;__CHANNLES_STR__=1";
+inline constexpr char kStreamFormat[] =
+    "__KIND_STR__=1;__SAMPLERATE_STR__=16000;__BITRATE_STR__=16;__CHANNLES_STR__=1";
 
 /// The wave is 500 pixels wide, from x = 1, and its rows are 10 to 184.
 class ControlTest : public testing::Test {

@@ -9,8 +9,9 @@ TEST(Settings, ComeFromTheCurrentFolderWithinTheirLimits)
 {
     const TempFolder folder;
     const InFolder current(folder);
-    WriteText("Tessaron.ini", "[Setting]\nTempPath=" + folder / "new/deep\nBufferSize=20\nInitSetVol=70000\n"
-                              "InitSetBoostOn=0\nReAdjustVol=500\nm_edit_sample_rate=8000\n");
+    WriteText("Tessaron.ini", "[Setting]\nTempPath=" +
+                                  folder / "new/deep\nBufferSize=20\nInitSetVol=70000\n"
+                                           "InitSetBoostOn=0\nReAdjustVol=500\nm_edit_sample_rate=8000\n");
     WriteText("brindlewave.ini", "[Setting]\nAutoTuneVolumeEnable=0\n");
     WriteWav("a.wav", Noise(16000));
     Control set;
@@ -23,7 +24,8 @@ TEST(Settings, ComeFromTheCurrentFolderWithinTheirLimits)
     ASSERT_EQ(set("OpenFile", "a.wav"), kOk);
     EXPECT_EQ(set("nSamplesPerSec"), 8000);
 
-    WriteText("Tessaron.ini", "[Setting]\nTempPath=a.wav\\below\nBufferSize=-3\nReAdjustVol=loud\nm_edit_sample_rate=0\n");
+    WriteText("Tessaron.ini",
+              "[Setting]\nTempPath=a.wav\\below\nBufferSize=-3\nReAdjustVol=loud\nm_edit_sample_rate=0\n");
     Control bad;
     EXPECT_TRUE(Exists(bad.GetParam("TempPath")));
     EXPECT_EQ(bad("GetBufferLenInMs"), 50);
@@ -74,7 +76,10 @@ TEST_F(Parameters, ArraysBoundTheTexts)
 
     const struct {
         long real, stated, result, after;
-    } cases[] = {{11, 11, kOk, 11}, {11, 10, kBufferTooSmall, 10}, {4, 99, kBufferTooSmall, 10}, {11, 9999, kOk, 9999}};
+    } cases[] = {{11, 11, kOk, 11},
+                 {11, 10, kBufferTooSmall, 10},
+                 {4, 99, kBufferTooSmall, 10},
+                 {11, 9999, kOk, 9999}};
     for (const auto& [real, stated, result, after] : cases) {
         const HostBytes target(real);
         long size = stated;
@@ -90,7 +95,10 @@ TEST_F(Parameters, ReAdjustVolSpillsIntoTheBoost)
     const struct {
         const char* factor;
         DWORD volume, boost, newVolume, newBoost;
-    } cases[] = {{"2", 40000, 0, 14465, 1}, {"0.5", 20000, 1, 42767, 0}, {"4", 50000, 0, 65535, 1}, {"0.01", 50000, 0, 1000, 0}};
+    } cases[] = {{"2", 40000, 0, 14465, 1},
+                 {"0.5", 20000, 1, 42767, 0},
+                 {"4", 50000, 0, 65535, 1},
+                 {"0.01", 50000, 0, 1000, 0}};
     for (const auto& [factor, volume, boost, newVolume, newBoost] : cases) {
         mixer.MicVolume() = volume;
         mixer.Boost() = boost;

@@ -12,7 +12,10 @@ protected:
         WaitForBlocks(3);
     }
 
-    void WaitForBlocks(long more) { ASSERT_TRUE(WaitFor(kEventNewDataComing, control.CountOf(kEventNewDataComing) + more)); }
+    void WaitForBlocks(long more)
+    {
+        ASSERT_TRUE(WaitFor(kEventNewDataComing, control.CountOf(kEventNewDataComing) + more));
+    }
 
     /// Speaks without pumping a message, then waits until the silence after it has been recorded.
     void Say(const Samples& left, const Samples& right)
@@ -84,7 +87,8 @@ TEST_F(RecordingLoopback, TheHostMayChangeAndShortenTheLeftChannel)
     StartRecording();
     control("StopRecord");
     EXPECT_EQ(Trimmed(control.Audio()), kept);
-    EXPECT_EQ(control.CountOf(kEventRightChannelDataComingCanChange), control.CountOf(kEventLeftChannelDataComingCanChange));
+    EXPECT_EQ(control.CountOf(kEventRightChannelDataComingCanChange),
+              control.CountOf(kEventLeftChannelDataComingCanChange));
     EXPECT_EQ(control.CountOf(kEventRightChannelDataComing), 0);
 }
 

@@ -39,10 +39,13 @@ protected:
     {
         char text[MAX_PATH] = "";
         DWORD size = sizeof text;
-        RegGetValueA(HKEY_CLASSES_ROOT, "TESSARON.TessaronCtrl.1\\CLSID", nullptr, RRF_RT_REG_SZ, nullptr, text, &size);
+        RegGetValueA(HKEY_CLASSES_ROOT, "TESSARON.TessaronCtrl.1\\CLSID", nullptr, RRF_RT_REG_SZ, nullptr,
+                     text, &size);
         const std::string path = "CLSID\\" + std::string(text) + "\\" + key;
         size = sizeof text;
-        return RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, text, &size) ? "" : text;
+        return RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, text, &size)
+                   ? ""
+                   : text;
     }
 
     static bool IsMarkedSafe()

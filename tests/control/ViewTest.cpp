@@ -40,10 +40,12 @@ TEST_F(View, SelectionsAreClampedAndWidened)
 {
     const struct {
         long start, end, cursor, selStart, selEnd;
-    } cases[] = {{1000, 2000, 1000, 1000, 2000}, {60000, 10, 0, 10, 49999}, {500, 500, 0, 0, 8500}, {0, 0, 0, -1, -1}};
+    } cases[] = {
+        {1000, 2000, 1000, 1000, 2000}, {60000, 10, 0, 10, 49999}, {500, 500, 0, 0, 8500}, {0, 0, 0, -1, -1}};
     for (const auto& [start, end, cursor, selStart, selEnd] : cases) {
         control("SetSelectRange", start, end);
-        EXPECT_EQ(Reports(), (Events{{kEventChangeSelPos, {cursor, cursor}}, {kEventChangeSelPos, {selStart, selEnd}}}));
+        EXPECT_EQ(Reports(),
+                  (Events{{kEventChangeSelPos, {cursor, cursor}}, {kEventChangeSelPos, {selStart, selEnd}}}));
         EXPECT_EQ(control("GetEndPos"), std::max(selEnd, 0L));
     }
     control("SetSelectRangeInMs", 1000, 99999);

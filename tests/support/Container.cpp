@@ -4,8 +4,8 @@
 
 // In the corner, away from the display's pointer, whose moves would mix with a test's own.
 Container::Container(int width, int height)
-    : m_window(CreateWindowA("STATIC", "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height, nullptr, nullptr, nullptr,
-                             nullptr)),
+    : m_window(CreateWindowA("STATIC", "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height, nullptr, nullptr,
+                             nullptr, nullptr)),
       m_position{0, 0, width, height}
 {
     ShowWindow(m_window, SW_SHOWNA);
@@ -57,8 +57,8 @@ STDMETHODIMP Container::QueryInterface(REFIID iid, void** out)
     return com_query_self<IOleClientSite>(this, iid, out);
 }
 
-STDMETHODIMP Container::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
-                                         LPRECT clip, LPOLEINPLACEFRAMEINFO)
+STDMETHODIMP Container::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                         LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO)
 {
     *frame = nullptr;
     *document = nullptr;

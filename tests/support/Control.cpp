@@ -20,9 +20,10 @@ bool IsRegistered(const std::string& path)
     wchar_t key[64] = L"CLSID\\";
     char server[MAX_PATH];
     DWORD size = sizeof server;
-    return SUCCEEDED(CLSIDFromProgID(L"TESSARON.TessaronCtrl.1", &classId)) && StringFromGUID2(classId, key + 6, 58) &&
-           RegGetValueA(HKEY_CLASSES_ROOT, (wide_to_ansi(key) + "\\InprocServer32").c_str(), nullptr, RRF_RT_REG_SZ,
-                        nullptr, server, &size) == ERROR_SUCCESS &&
+    return SUCCEEDED(CLSIDFromProgID(L"TESSARON.TessaronCtrl.1", &classId)) &&
+           StringFromGUID2(classId, key + 6, 58) &&
+           RegGetValueA(HKEY_CLASSES_ROOT, (wide_to_ansi(key) + "\\InprocServer32").c_str(), nullptr,
+                        RRF_RT_REG_SZ, nullptr, server, &size) == ERROR_SUCCESS &&
            path == server;
 }
 
@@ -106,7 +107,8 @@ STDMETHODIMP Sink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
 Control::Control()
 {
     ControlModule();
-    Check(CoCreateInstance(CLSID_Tessaron, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(dispatch.GetAddressOf())),
+    Check(CoCreateInstance(CLSID_Tessaron, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(dispatch.GetAddressOf())),
           "CoCreateInstance");
     const auto points = com_query<IConnectionPointContainer>(dispatch.Get());
     Check(points->FindConnectionPoint(IID_DTessaronEvents, m_point.GetAddressOf()), "FindConnectionPoint");

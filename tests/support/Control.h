@@ -1,4 +1,5 @@
-// The registered control as a host has it: created through COM, called through IDispatch, heard through a sink.
+// The registered control as a host has it: created through COM, called through IDispatch, heard through a
+// sink.
 #pragma once
 
 #include "control/Identity.h"
@@ -21,7 +22,9 @@ public:
     explicit HostBytes(const Bytes& bytes);
     explicit HostBytes(const Samples& samples) : HostBytes(ToBytes(samples)) {}
     /// With its closing zero.
-    explicit HostBytes(const std::string& text) : HostBytes(Bytes(text.c_str(), text.c_str() + text.size() + 1)) {}
+    explicit HostBytes(const std::string& text)
+        : HostBytes(Bytes(text.c_str(), text.c_str() + text.size() + 1))
+    {}
 
     Bytes Read() const;
     std::string Text() const;
@@ -50,7 +53,8 @@ public:
     STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*) override;
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
+                        UINT*) override;
 };
 
 /// A call that fails as a COM call throws. It may be made from a handler, which may also Release().
@@ -70,7 +74,8 @@ public:
     template <class... Arguments>
     long operator()(const char* name, const Arguments&... arguments)
     {
-        return static_cast<long>(Number(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Argument(arguments)...}));
+        return static_cast<long>(
+            Number(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {Argument(arguments)...}));
     }
     double Float(const char* name) { return Number(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}); }
     void Put(const char* name, long value) { Number(name, DISPATCH_PROPERTYPUT, {ToVariant(value)}); }
@@ -110,7 +115,10 @@ private:
     static VARIANT Argument(const std::string& text);
     static VARIANT Argument(const char* text) { return Argument(std::string(text)); }
     static VARIANT Argument(char* bytes);
-    static VARIANT Argument(const HostBytes& array) { return ToVariant(static_cast<VARIANT*>(&array.variant)); }
+    static VARIANT Argument(const HostBytes& array)
+    {
+        return ToVariant(static_cast<VARIANT*>(&array.variant));
+    }
     static VARIANT Argument(const VARIANT& variant) { return variant; }
     template <class Value>
     static auto Argument(const Value& value) -> decltype(ToVariant(value))
