@@ -20,6 +20,7 @@ public:
         config.m_level = kLogAllBits;
         config.m_console_level = kLogAllBits;
         config.m_output = kLogToDebugger;
+        config.m_locale = "skip"; // the C run time, and so its locale, may be the host's too
         log_init_from_ini("Tessaron.ini", "logger", &config, LOG_OWN_MODULE);
         LOG_DEBUG("CTessaronApp::InitInstance() | ");
         return bStarted;

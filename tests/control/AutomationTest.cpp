@@ -104,25 +104,31 @@ TEST_F(Automation, TakesNamedArguments)
     EXPECT_EQ(control.Float("AudioLength"), 0.5);
 }
 
+std::wstring g_dialogTexts;
+
+BOOL CALLBACK ReadAndCloseDialog(HWND window, LPARAM)
+{
+    constexpr WORD kDialogClass = 0x8002;
+    if (GetClassWord(window, GCW_ATOM) != kDialogClass)
+        return TRUE;
+    wchar_t text[100];
+    for (HWND part = window; part; part = GetWindow(part, part == window ? GW_CHILD : GW_HWNDNEXT))
+        g_dialogTexts.append(text, GetWindowTextW(part, text, std::size(text))) += L'|';
+    return PostMessageA(window, WM_COMMAND, IDOK, 0);
+}
+
+void CALLBACK LookForDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), ReadAndCloseDialog, 0);
+}
+
 /// Closes the dialog that `show` brings up, and tells the texts of its title and its children.
 std::wstring TextsOfDialog(const std::function<void()>& show)
 {
-    static std::wstring texts;
-    texts.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-        const WNDENUMPROC readAndClose = [](HWND window, LPARAM) -> BOOL {
-            if (GetClassWord(window, GCW_ATOM) != 0x8002)
-                return TRUE;
-            wchar_t text[100];
-            for (HWND part = window; part; part = GetWindow(part, part == window ? GW_CHILD : GW_HWNDNEXT))
-                texts.append(text, GetWindowTextW(part, text, std::size(text))) += L'|';
-            return PostMessageA(window, WM_COMMAND, IDOK, 0);
-        };
-        EnumThreadWindows(GetCurrentThreadId(), readAndClose, 0);
-    });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, LookForDialog);
     show();
     KillTimer(nullptr, timer);
-    return texts;
+    return std::exchange(g_dialogTexts, {});
 }
 
 TEST_F(Automation, ShowsItsAboutBoxAndItsPlaceholders)

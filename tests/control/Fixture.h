@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 enum ControlStatus : long { kRecording, kPlaying, kPausing, kResting };
 
 inline constexpr char kStreamFormat[] =
