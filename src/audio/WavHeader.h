@@ -57,6 +57,14 @@ constexpr WAVEFORMATEX PcmFormat(DWORD rate, WORD bits, WORD channels = 1)
     return {WAVE_FORMAT_PCM, channels, rate, rate * blockAlign, blockAlign, bits, 0};
 }
 
+/// Compares the six fields that a header holds.
+constexpr bool SameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b)
+{
+    return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels &&
+           a.nSamplesPerSec == b.nSamplesPerSec && a.nAvgBytesPerSec == b.nAvgBytesPerSec &&
+           a.nBlockAlign == b.nBlockAlign && a.wBitsPerSample == b.wBitsPerSample;
+}
+
 /// A header for `format` whose two size fields are still 0.
 constexpr WavHeader MakeWavHeader(const WAVEFORMATEX& format)
 {
