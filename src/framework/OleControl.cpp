@@ -20,9 +20,9 @@ HRESULT COleControl::Publish(std::unique_ptr<COleControl> control, IUnknown* out
 {
     if (outer)
         control->m_pControllingUnknown = outer;
-    com_ptr<IUnknown> inner;
-    inner.Attach(&control.release()->m_InnerUnknown);
-    return inner->QueryInterface(iid, out);
+    IUnknown& inner = control.release()->m_InnerUnknown;
+    const scope_exit dropMakersReference([&] { inner.Release(); });
+    return inner.QueryInterface(iid, out);
 }
 
 STDMETHODIMP COleControl::CInnerUnknown::QueryInterface(REFIID iid, void** out)
