@@ -12,4 +12,4 @@ set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
 
 # Only system DLLs are imported.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--kill-at")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--kill-at,--enable-stdcall-fixup")

@@ -142,7 +142,6 @@ long Unite(const std::string& firstPath, const std::string& secondPath, const st
 
 long ExportAudio(const ExportSource& source, const std::string& path)
 {
-    LOG_DEBUG("CTessaronCtrl::SaveFile(szWavFileName:%s) | ", path.c_str());
     const CStoredAudio audio(source.store, source.fileLoaded);
     if (!source.fileLoaded && audio.Bytes() == 0) {
         LOG_ERROR("CTessaronCtrl::SaveFile() | GetBufferDataLength == 0");
@@ -161,7 +160,6 @@ long ExportAudio(const ExportSource& source, const std::string& path)
 
 long ExportMp3(const ExportSource& source, const std::string& path)
 {
-    LOG_DEBUG("CTessaronCtrl::ChangeToMp3() | ");
     if (!source.fileLoaded) {
         LOG_INFO("CTessaronCtrl::ChangeToMp3: no open file to change.\n");
         return kOk;
@@ -189,7 +187,6 @@ long ExportMp3(const ExportSource& source, const std::string& path)
 
 long UniteWaveFiles(const std::string& first, const std::string& second, const std::string& path)
 {
-    LOG_DEBUG("CTessaronCtrl::UniteWaveFile() | ");
     const long result =
         result_or(kOutOfMemory, "CTessaronCtrl::UniteWaveFile()", [&] { return Unite(first, second, path); });
     if (result != kOk)
