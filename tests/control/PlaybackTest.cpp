@@ -28,10 +28,8 @@ TEST_F(PlaybackLoopback, PlaysTheSelectionTheRestOrARange)
     control("PlayRangeInMs", 400, 9999);
     ASSERT_TRUE(WaitFor(kEventEndPlay, 4));
 
-    Samples heard = listener.Heard();
-    std::erase(heard, 0);
     const Samples tail = Slice(sound, 6400, 8000);
-    EXPECT_EQ(heard, Join({sound, Slice(sound, 1003, 3001), tail, tail}));
+    EXPECT_EQ(listener.Heard(), Join({sound, Slice(sound, 1003, 3001), tail, tail}));
 }
 
 TEST_F(PlaybackLoopback, EveryPlaybackEndsOnceAndBeforeItsSuccessorStarts)
