@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kMsBetweenReloadChecks = 10000;
+
 void apply_locale(const std::string& locale)
 {
     if (!locale.empty() && locale != "skip" && locale != "null")
@@ -87,14 +89,14 @@ int Log_Impl_T::check_reload()
         m_cfg.m_flush = fresh.m_flush;
         m_cfg.m_style = fresh.m_style;
     }
-    m_last_check = _time64(nullptr);
+    m_next_check = GetTickCount64() + kMsBetweenReloadChecks;
     return 0;
 }
 
 bool Log_Impl_T::reload_due() const
 {
-    constexpr int kSecondsBetweenChecks = 10;
-    return _time64(nullptr) - m_last_check > kSecondsBetweenChecks;
+    // Every disabled line asks this, and the tick count, unlike the calendar, costs no system call.
+    return GetTickCount64() > m_next_check;
 }
 
 void Log_Impl_T::take_start_time()

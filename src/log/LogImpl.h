@@ -89,8 +89,8 @@ private:
     Log_Cfg_T m_cfg{kLogDefaultFile, kLogDefaultTitle};
     std::optional<Log_Win32_Process_Mutex> m_own_lock;
     std::optional<Log_File_Output> m_own_io;
-    Log_Mutex* m_lock = nullptr; // our own, or that of the caller's output
-    Log_IO* m_io = nullptr;      // our own, or the caller's
-    std::atomic<std::int64_t> m_last_check = 0;
-    bool m_console = false; // the console was made for the log
+    Log_Mutex* m_lock = nullptr;                 // our own, or that of the caller's output
+    Log_IO* m_io = nullptr;                      // our own, or the caller's
+    std::atomic<std::uint64_t> m_next_check = 0; // in ticks
+    bool m_console = false;                      // the console was made for the log
 };

@@ -110,7 +110,8 @@ TEST_F(AudioImport, HearsWhatSoxAndFfmpegWrite)
 TEST_F(AudioImport, RefusesWhatItCannotConvertAndLeavesNothing)
 {
     const Bytes wav = WavBytes(Noise(600), 8000);
-    const Bytes alaw = Patched(Patched(wav, offsetof(WavHeader, formatTag), WORD{6}), offsetof(WavHeader, bitsPerSample), WORD{8});
+    const Bytes alaw = Patched(Patched(wav, offsetof(WavHeader, formatTag), WORD{6}),
+                               offsetof(WavHeader, bitsPerSample), WORD{8});
     const std::pair<Bytes, long> cases[] = {
         {Patched(wav, offsetof(WavHeader, channels), WORD{3}), kTooManyChannels},
         {Patched(wav, offsetof(WavHeader, channels), WORD{0}), kFailed},
