@@ -46,6 +46,11 @@ TEST_F(Automation, TheTypeLibraryAndTheDispatchTableAgree)
         unique_variant value;
         EXPECT_EQ(control.Invoke(property->memid, DISPATCH_PROPERTYGET, {}, &value), S_OK) << name;
         EXPECT_EQ(value.vt, property->elemdescVar.tdesc.vt == VT_R4 ? VT_R4 : VT_I4) << name;
+        if (name.find("clr") != name.npos) {
+            com_ptr<ITypeInfo> type;
+            ASSERT_EQ(info->GetRefTypeInfo(property->elemdescVar.tdesc.hreftype, type.GetAddressOf()), S_OK);
+            EXPECT_EQ(NameOf(*type.Get(), MEMBERID_NIL), "OLE_COLOR");
+        }
     }
     EXPECT_EQ(control.IdOf("m_cutofflevel"), 95);
 }
