@@ -26,6 +26,12 @@ void CDC::Line(POINT from, POINT to)
     Polyline(points);
 }
 
+void CDC::Line(POINT from, POINT to, COLORREF color)
+{
+    const scoped_pen pen(*this, color);
+    Line(from, to);
+}
+
 void CDC::Polyline(std::span<const POINT> points)
 {
     ::Polyline(m_hDC, points.data(), static_cast<int>(points.size()));

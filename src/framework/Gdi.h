@@ -47,8 +47,9 @@ public:
     HDC GetSafeHdc() const { return m_hDC; }
     bool IsPrinting() const;
 
-    /// Lines are drawn with the selected pen and leave out their last point.
+    /// Lines leave out their last point. Without a colour they are drawn with the selected pen.
     void Line(POINT from, POINT to);
+    void Line(POINT from, POINT to, COLORREF color);
     void Polyline(std::span<const POINT> points);
     /// Also leaves `color` as the background colour, which later text stands on.
     void FillSolidRect(const RECT& rect, COLORREF color);

@@ -34,12 +34,6 @@ private:
     scoped_attribute<SetTextColor> m_textColor;
 };
 
-void DrawLine(CDC& dc, POINT from, POINT to, COLORREF color)
-{
-    const scoped_pen pen(dc, color);
-    dc.Line(from, to);
-}
-
 std::string LevelLabel(long level)
 {
     if (level == 0)
@@ -77,7 +71,7 @@ void CDrawAudioFile::DrawLevel(CDC& dc, long level) const
 
     if (level != 0) {
         const COLORREF color = bListed ? line->LineColor : Color(&ViewColors::clrScaleLine);
-        DrawLine(dc, {m_rectDrawWav.left, y}, {m_rectDrawWav.right, y}, color);
+        dc.Line({m_rectDrawWav.left, y}, {m_rectDrawWav.right, y}, color);
     }
     // A host that lists levels gets only those labelled.
     if (m_bHideVScale || !(bListed || m_arrVScaleLine.empty()))
@@ -104,7 +98,7 @@ long CDrawAudioFile::DrawRecordHScale(CDC& dc)
     const long start = saturate(m_BlockManager.GetRecSampleRate() * (m_nHScaleStartLineInMs / 1000.0) / 2);
     if (start > m_lStartDrawPos) {
         const long x = ToCoordinate((start - m_lStartDrawPos) / m_nZoomFactor);
-        DrawLine(dc, {x, m_rectDrawWav.bottom}, {x, m_rectDrawWav.top}, kRed);
+        dc.Line({x, m_rectDrawWav.bottom}, {x, m_rectDrawWav.top}, kRed);
     }
     return kOk;
 }
@@ -131,7 +125,7 @@ void CDrawAudioFile::DrawTimeScale(CDC& dc, long columnsPerPixel, bool bGuideLin
         if (bMajor && !m_bHideHScale)
             DrawTimeMark(dc, time, x, column * m_nZoomFactor);
         if (bMajor && bGuideLines)
-            DrawLine(dc, {x, m_rectDrawWav.bottom}, {x, m_rectDrawWav.top}, Color(&ViewColors::clrScaleLine));
+            dc.Line({x, m_rectDrawWav.bottom}, {x, m_rectDrawWav.top}, Color(&ViewColors::clrScaleLine));
         if (column != first && !m_bHideHScale)
             dc.Line({x, band.top}, {x, band.top + 3});
     }

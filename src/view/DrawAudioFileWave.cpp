@@ -170,8 +170,7 @@ ColumnGrid CDrawAudioFile::ShownGrid(long first) const
 void CDrawAudioFile::DrawCentreLine(CDC& dc, long from, long to, DWORD ViewColors::*color) const
 {
     const long mid = MiddleRow(m_rectDrawWav);
-    const scoped_pen pen(dc, Color(color));
-    dc.Line({from, mid}, {to, mid});
+    dc.Line({from, mid}, {to, mid}, Color(color));
 }
 
 /// Strokes the first `columns`, those of the selection in its own colour.
@@ -191,7 +190,6 @@ void CDrawAudioFile::DrawEnvelope(CDC& dc, const CAmplitudeAxis& axis, std::span
     if (!axis.IsReduced())
         return;
     const auto [highest, lowest] = std::ranges::minmax(points, {}, &POINT::y);
-    const scoped_pen pen(dc, Color(&ViewColors::clrScale));
     for (const long y : {lowest.y, highest.y})
-        dc.Line({m_rectDrawWav.left, y}, {m_rectDrawWav.right, y});
+        dc.Line({m_rectDrawWav.left, y}, {m_rectDrawWav.right, y}, Color(&ViewColors::clrScale));
 }
