@@ -8,6 +8,7 @@
 
 #include <cwchar>
 #include <string>
+#include <utility>
 
 using Microsoft::WRL::ComPtr;
 
@@ -99,7 +100,9 @@ void ShowStatus(HWND window)
     wchar_t title[80];
     std::swprintf(title, std::size(title), L"Tessaron: %.1f s, %ls", Call(L"AudioLength"),
                   kStatus[static_cast<int>(Call(L"CurrentStatus")) & 3]);
-    SetWindowTextW(window, title);
+    // Setting the same title again would make it flicker.
+    if (static std::wstring shown; std::exchange(shown, title) != title)
+        SetWindowTextW(window, title);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
