@@ -62,7 +62,9 @@ void CTessaronCtrl::OnDraw(CDC& dc, const RECT& bounds, const RECT&)
         PaintRecording(dc, bounds);
     } else if (m_bRedrawBG) {
         PaintBackground(dc, bounds);
-        m_bRedrawBG = m_bRecordStartPending = false;
+        m_bRedrawBG = false;
+        if (std::exchange(m_bRecordStartPending, false))
+            InvalidateControl();
     } else {
         dc.BitBlt(AtOrigin(bounds), m_BGDC);
         if (ShowsPlayback())
@@ -78,7 +80,8 @@ void CTessaronCtrl::OnDrawInactive(CDC& dc, const RECT& bounds)
 
 void CTessaronCtrl::PaintBackground(CDC& dc, const RECT& bounds)
 {
-    m_draw.Draw(m_BGDC, bounds);
+    // Blocks that came before a take's first paint belong on the strip, not behind it for the whole take.
+    m_draw.Draw(m_BGDC, bounds, !m_bRecordingNow);
     m_TagManager.SetRect(m_draw.GetDrawWavRect());
     m_TagManager.SetShowRange(m_draw.GetStartShowPos(), m_draw.GetEndShowPos());
     m_TagManager.RecalcLayout();

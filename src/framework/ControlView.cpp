@@ -31,8 +31,9 @@ void CControlView::DrawWindowScaled(HDC target, const RECT& bounds)
 {
     const RECT client = m_Owner.GetClientRect();
     const CClientDC screen(m_Owner.GetSafeHwnd());
+    // It starts as a copy of the window, since a paint may leave that as it is.
     CBmpDC picture;
-    if (!picture.Create(screen, client.right, client.bottom))
+    if (!picture.Create(screen, client.right, client.bottom, true))
         return;
     m_Owner.OnDraw(picture, client, client);
     SetStretchBltMode(target, COLORONCOLOR);

@@ -120,7 +120,7 @@ public:
     // ---- Painting
 
     /// Lays out what has changed, then paints the whole picture at (0, 0) in the size of `bounds`.
-    long Draw(CDC& target, const RECT& bounds);
+    long Draw(CDC& target, const RECT& bounds, bool bWithWave = true);
     long DrawVScale(CDC& dc) const;
     long DrawHScale(CDC& dc);
     long DrawScrollBar(CDC& dc);

@@ -19,8 +19,7 @@ long Extent(long from, long to)
 
 void DrawRule(CDC& dc, const RECT& wave, long x, COLORREF color)
 {
-    const scoped_pen pen(dc, color);
-    dc.Line({x, wave.top}, {x, wave.bottom});
+    dc.Line({x, wave.top}, {x, wave.bottom}, color);
 }
 
 void InvertRule(CDC& dc, const RECT& wave, long x)
@@ -31,7 +30,7 @@ void InvertRule(CDC& dc, const RECT& wave, long x)
 
 } // namespace
 
-long CDrawAudioFile::Draw(CDC& target, const RECT& bounds)
+long CDrawAudioFile::Draw(CDC& target, const RECT& bounds, bool bWithWave)
 {
     const long width = Extent(bounds.left, bounds.right);
     const long height = Extent(bounds.top, bounds.bottom);
@@ -56,9 +55,9 @@ long CDrawAudioFile::Draw(CDC& target, const RECT& bounds)
         dc.FillSolidRect(GetSelectRect(), Color(&ViewColors::clrSelectBkg));
     DrawVScale(dc);
     DrawHScale(dc);
-    if (const long bits = m_BlockManager.GetSampleWidth(); bits == 16)
+    if (const long bits = m_BlockManager.GetSampleWidth(); bWithWave && bits == 16)
         DrawWave16(dc);
-    else if (bits == 8)
+    else if (bWithWave && bits == 8)
         DrawWave8(dc);
     DrawScrollBar(dc);
     if (bHasData)

@@ -85,11 +85,12 @@ long CDrawAudioFile::DrawRealTimeWave8(CDC& dc)
     if (columns < kStripBatch || block == 0 || !HasWaveArea())
         return 0;
 
-    // A unit holds two samples. The strip has no room for more columns than the wave has.
+    // A unit holds two samples. Of more columns than the strip has room for, the newest are drawn.
     const SampleSource source{&m_BlockManager, &CBlockManager::ReadRecordBytes, SampleSource::Layout::Bytes,
                               2 * length};
     const long shown = std::min(columns, WaveWidth() + 1);
-    const ColumnGrid grid{2 * (m_nRealTimeDrawn / block * block), perColumn, std::int64_t{shown} * perColumn};
+    const long first = 2 * (m_nRealTimeDrawn / block * block) + (columns - shown) * perColumn;
+    const ColumnGrid grid{first, perColumn, std::int64_t{shown} * perColumn};
     const CAmplitudeAxis axis(m_rectDrawWav, CAmplitudeAxis::Rule::RecordBytes);
     const CWaveTrace trace(0, CPeakScanner(source, grid).Columns(), axis);
 
@@ -97,7 +98,7 @@ long CDrawAudioFile::DrawRealTimeWave8(CDC& dc)
     trace.Draw(dc, Color(&ViewColors::clrWavForm), 0, shown);
     m_ptLastStrip = trace.Points().back();
     m_nRealTimeDrawn = length;
-    return columns - 1;
+    return shown - 1;
 }
 
 bool CDrawAudioFile::HasRecordData() const

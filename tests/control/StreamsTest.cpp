@@ -1,4 +1,5 @@
 #include "control/Fixture.h"
+#include "support/Canvas.h"
 #include "support/GuardedBuffer.h"
 #include "support/Loopback.h"
 
@@ -61,6 +62,29 @@ TEST_F(StreamsLoopback, AStoppedStreamKeepsWhatWasPlayedAtFullLevel)
     EXPECT_GE(kept.size(), 2400u);
     EXPECT_EQ(kept, Slice(sound, 0, kept.size()));
     EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
+}
+
+// A block of 800 samples is one column of the strip.
+TEST_F(Streams, TheStripFillsAndThenRollsAndShowsEachSoundOnce)
+{
+    constexpr COLORREF kWave = 0xABF01C;
+    const auto loudPart = [&] {
+        Canvas canvas(541, 200);
+        control.DrawOn(canvas.Dc());
+        const RECT box = canvas.BoxOf(kWave, {1, 11, 501, 80});
+        return std::pair(box.left, box.right);
+    };
+    const auto silence = [&](int blocks) { Append(ToBytes(Samples(800 * blocks))); };
+
+    // These come before the take's first paint.
+    Start(true);
+    silence(100);
+    Append(ToBytes(Noise(800 * 20)));
+    EXPECT_EQ(loudPart(), std::pair(101L, 121L));
+    silence(200);
+    EXPECT_EQ(loudPart(), std::pair(101L, 121L));
+    silence(230);
+    EXPECT_EQ(loudPart(), std::pair(51L, 71L));
 }
 
 TEST_F(Streams, ARecordOnlyStreamIsKeptAndItsBlocksCanBeRead)

@@ -87,6 +87,12 @@ TEST_F(View, TheMouseSelectsAndPlacesTheCursor)
                                  {kEventChangeSelPos, {40000, 50000}},
                                  {kEventChangeSelPos, {5000, 5000}}}));
 
+    // Where a hidden amplitude scale would be, the wave is like anywhere else: 92 samples a pixel now.
+    control.Put("IsHideVScaleBar", 1);
+    control.Repaint();
+    Drag({401, 50}, {521, 50});
+    EXPECT_EQ(Reports(), (Events{{kEventChangeSelPos, {400 * 92, 520 * 92}}}));
+
     control.Put("IsHideMouse", 1);
     Drag({101, 50}, {201, 60});
     Wheel(WHEEL_DELTA);
