@@ -1,11 +1,11 @@
 #include "support/Files.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 TempFolder::TempFolder()
 {
@@ -67,7 +67,8 @@ void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes)
 {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size()).flush();
-    ASSERT_TRUE(file) << "cannot write " << path;
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
 }
 
 void WriteText(const std::string& path, const std::string& text)
