@@ -2,6 +2,7 @@
 
 #include "audio/CodecLibrary.h"
 #include "audio/Mp3ToWavConverter.h"
+#include "audio/MpegProbe.h"
 #include "audio/WavConverter.h"
 #include "log/Log.h"
 #include "util/Saturate.h"
@@ -88,9 +89,13 @@ long Import(const std::string& path, const ImportOptions& options, ImportedAudio
         return kCannotOpen;
     if (source.Layout())
         return ImportWav(source, options, audio);
-    // The name decides, not the first bytes: a sample of -1 looks like a sync, and a sync may follow padding.
-    if (IsMpegFileName(path))
+    if (IsMpegFileName(path) && may_be_mpeg_audio(source.Stream()))
         return ImportMpeg(path, options, audio);
+    // The decoder goes by the name, and as samples this would be noise at full scale.
+    if (is_surely_mpeg_audio(source.Stream())) {
+        LOG_ERROR("CTessaronCtrl::OpenFile | %s holds MPEG audio but has no MPEG extension", path.c_str());
+        return kFailed;
+    }
     audio.headerless = true;
     return kOk;
 }

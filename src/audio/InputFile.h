@@ -15,6 +15,7 @@ public:
     {}
 
     explicit operator bool() const { return static_cast<bool>(m_stream); }
+    std::FILE* Stream() { return m_stream.get(); }
     /// Nothing when the file is no WAV file.
     const std::optional<riff_wave_layout>& Layout() const { return m_layout; }
 

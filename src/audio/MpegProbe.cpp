@@ -1,5 +1,6 @@
 #include "audio/MpegProbe.h"
 
+#include "audio/mp3dec/MpegFrameReader.h"
 #include "util/FileMgr.h"
 #include "util/ResultCodes.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr int kReservedVersion = 1;
 constexpr int kSingleChannelMode = 3;
+constexpr int kConvincingFrames = 4;
 
 // By the version bits and the sampling-frequency index.
 constexpr DWORD FrequencyIndex[4][4] = {
@@ -87,5 +89,33 @@ bool get_mp3_wave_format(std::FILE* stream, WAVEFORMATEX& format)
     format = PcmFormat(FrequencyIndex[version][header[2] >> 2 & 3], 16, channels);
     format.nBlockAlign = 2;
     format.cbSize = sizeof format;
+    return true;
+}
+
+bool may_be_mpeg_audio(std::FILE* stream)
+{
+    WAVEFORMATEX format;
+    if (get_mp3_wave_format(stream, format))
+        return true;
+    std::rewind(stream);
+    bool tagged = false;
+    id3_tag_info().probe_id3v2(stream, tagged);
+    std::rewind(stream);
+    return tagged || mp3dec::mpeg_frame_reader(stream, 0).next().has_value();
+}
+
+bool is_surely_mpeg_audio(std::FILE* stream)
+{
+    std::rewind(stream);
+    id3_tag_info().skip_id3v2(stream);
+    for (int frame = 0; frame < kConvincingFrames; ++frame) {
+        std::array<std::uint8_t, mp3dec::kHeaderBytes> bytes{};
+        std::fread(bytes.data(), bytes.size(), 1, stream);
+        const auto header = mp3dec::parse_mpeg_header(bytes);
+        // The sync of Layer I is that very sample of -1, which a periodic sound repeats.
+        if (!header || header->layer == 1 || header->free_format())
+            return false;
+        _fseeki64(stream, header->bytes_at(header->kbps) + header->padding_bytes() - bytes.size(), SEEK_CUR);
+    }
     return true;
 }

@@ -1,4 +1,4 @@
-// Recognises MPEG audio by its first frame header, behind any ID3 tag.
+// Recognises MPEG audio by its frame headers, behind any ID3 tag.
 #pragma once
 
 #include "audio/WavHeader.h"
@@ -30,3 +30,10 @@ struct id3_tag_info {
 /// True when a frame header stands at the file's start or right behind its tag; `format` is then what the
 /// frame decodes to, with a rate of 0 for the reserved one. The stream is left behind the header.
 bool get_mp3_wave_format(std::FILE* stream, WAVEFORMATEX& format);
+
+// A sample of -1 passes for a header, and a true one may follow padding, so one header alone settles little.
+
+/// True when there is any sign of MPEG audio: a header or an ID3v2 tag at the start, or a frame further on.
+bool may_be_mpeg_audio(std::FILE* stream);
+/// True when the file begins with a run of Layer II or III frames, which samples do not do by chance.
+bool is_surely_mpeg_audio(std::FILE* stream);

@@ -163,18 +163,37 @@ TEST_F(AudioImport, DecodesAnMp3BesideItself)
     SetCurrentDirectoryA(BinFolder().c_str());
 }
 
-TEST_F(AudioImport, TellsHeaderlessSamplesFromABrokenMp3ByTheName)
+TEST_F(AudioImport, TellsHeaderlessSamplesFromMpegAudio)
 {
-    for (const Samples& samples : {Join({{-1, 0x4490}, Sine(4000, 300)}), Samples()}) {
-        WriteBytes(folder / "take.pcm", ToBytes(samples));
-        const ImportedAudio audio = Import("take.pcm");
-        EXPECT_TRUE(audio.result == kOk && audio.headerless);
-        EXPECT_EQ(audio.loadPath, folder / "take.pcm");
+    WriteWav(temp / "src.wav", Sine(16000, 440));
+    ASSERT_TRUE(Shell(temp, "ffmpeg -v error -i src.wav tagged.mp3 -ar 44100 bare.mp2"));
+    Samples layerOneHeaders(4000, -1);
+    for (std::size_t i = 1; i < layerOneHeaders.size(); i += 2)
+        layerOneHeaders[i] = -32;
 
-        WriteBytes(folder / "take.mp3", ToBytes(samples));
-        EXPECT_EQ(Import("take.mp3").result, kFailed);
-        EXPECT_EQ(folder.Names(), (Names{"take.mp3", "take.pcm"}));
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool headerless; // or else refused
+    } cases[] = {
+        {"sync.pcm", ToBytes(Join({{-1, 0x4490}, Sine(4000, 300)})), true},
+        {"sync.mp3", ToBytes(Join({{-1, 0x4490}, Sine(4000, 300)})), false},
+        {"sync3.pcm", ToBytes(Join({{-1025, 0x4490}, Sine(4000, 300)})), true},
+        {"periodic.pcm", ToBytes(layerOneHeaders), true},
+        {"empty.mp3", {}, true},
+        {"samples.mp3", ToBytes(Sine(4000, 300)), true},
+        {"only-a-tag.mp3", {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}, false},
+        {"tagged.dat", ReadBytes(temp / "tagged.mp3"), false},
+        {"bare.dat", ReadBytes(temp / "bare.mp2"), false},
+    };
+    for (const auto& [name, bytes, headerless] : cases) {
+        SCOPED_TRACE(name);
+        WriteBytes(folder / name, bytes);
+        const ImportedAudio audio = Import(name);
+        EXPECT_EQ(audio.result, headerless ? kOk : kFailed);
+        EXPECT_EQ(audio.headerless, headerless);
     }
+    EXPECT_EQ(folder.Names().size(), std::size(cases)) << "no WAV is left";
 }
 
 TEST_F(AudioImport, DecodesTelephoneRecordings)
