@@ -80,6 +80,9 @@ long CBlockManager::CloseWavFile()
     }
 
     m_WavHeader = {};
+    // Recorded data outlasts the file, and cannot be painted without its width.
+    if (!m_vBuffers.empty())
+        m_WavHeader.SetFormat(m_wfxRecord);
     m_WaveFile.CloseWavFile();
     m_nMode = 0;
     return kOk;

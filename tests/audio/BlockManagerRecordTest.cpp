@@ -63,6 +63,7 @@ TEST_F(BlockManagerRecord, FormatAndBuffersAreIndependentOfALoadedFile)
     EXPECT_EQ(store.GetRecSampleRate(), 8000);
     store.CloseWavFile();
     EXPECT_EQ(store.GetBufferDataLength(), 50);
+    EXPECT_EQ(store.GetSampleWidth(), 8);
 }
 
 } // namespace
