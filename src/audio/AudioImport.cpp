@@ -81,12 +81,8 @@ long ImportMpeg(const std::string& path, const ImportOptions& options, ImportedA
     return decoded.Layout() ? ImportWav(decoded, options, audio) : kReadFailed;
 }
 
-long Import(const std::string& path, const ImportOptions& options, ImportedAudio& audio)
+long Import(CInputFile& source, const std::string& path, const ImportOptions& options, ImportedAudio& audio)
 {
-    audio.loadPath = audio.fileName = path;
-    CInputFile source(path, _SH_DENYNO);
-    if (!source)
-        return kCannotOpen;
     if (source.Layout())
         return ImportWav(source, options, audio);
     if (IsMpegFileName(path) && may_be_mpeg_audio(source.Stream()))
@@ -119,8 +115,10 @@ long DecodeTelephoneFile(const std::string& path, long rate, std::vector<std::ui
     if (length > kMaxDataBytes / kMostGrowth)
         throw std::bad_alloc();
     std::vector<std::uint8_t> codes(length);
-    if (file.Read(codes.data(), codes.size()) != codes.size())
+    if (file.Read(codes.data(), codes.size()) != codes.size()) {
+        LOG_ERROR("CTessaronCtrl::PlayWithFormat | read file error:%s", path.c_str());
         return kReadFailed;
+    }
     shortage = "new_ptr";
     pcm.resize(length * kMostGrowth);
 
@@ -140,10 +138,15 @@ long DecodeTelephoneFile(const std::string& path, long rate, std::vector<std::ui
 ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options)
 {
     ImportedAudio audio;
+    const char* shortage = "ptr";
     try {
-        audio.result = Import(path, options, audio);
+        CInputFile source(path, _SH_DENYNO);
+        if (source.Layout() && IsCompanded(source.Layout()->format))
+            shortage = "pnPcm";
+        audio.loadPath = audio.fileName = path;
+        audio.result = source ? Import(source, path, options, audio) : kCannotOpen;
     } catch (const std::bad_alloc&) {
-        LOG_ERROR("CTessaronCtrl::OpenFile | ptr is NULL");
+        LOG_ERROR("CTessaronCtrl::OpenFile | %s is NULL", shortage);
         audio.result = kOutOfMemory;
     }
     return audio;

@@ -26,6 +26,9 @@ WAVEFORMATEX read_format(std::FILE* stream, std::int64_t size)
     std::fread(&chunk, 1, std::min<std::int64_t>(size, sizeof chunk), stream);
     if (chunk.Format.wFormatTag == WAVE_FORMAT_EXTENSIBLE && std::in_range<WORD>(chunk.SubFormat.Data1))
         chunk.Format.wFormatTag = static_cast<WORD>(chunk.SubFormat.Data1);
+    // These have one width only, but some writers state that of the decoded samples.
+    if (IsCompanded(chunk.Format))
+        chunk.Format.wBitsPerSample = 8;
     chunk.Format.cbSize = 0;
     return chunk.Format;
 }
@@ -97,6 +100,11 @@ long read_be32(std::FILE* stream)
 {
     const long high = read_be16(stream);
     return high << 16 | (read_be16(stream) & 0xFFFF);
+}
+
+bool IsCompanded(const WAVEFORMATEX& format)
+{
+    return format.wFormatTag == WAVE_FORMAT_ALAW || format.wFormatTag == WAVE_FORMAT_MULAW;
 }
 
 std::optional<riff_wave_layout> probe_riff_wave(std::FILE* stream)

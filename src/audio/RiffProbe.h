@@ -15,8 +15,8 @@ long read_be16(std::FILE* stream);
 long read_be32(std::FILE* stream);
 
 struct riff_wave_layout {
-    /// As the file states it, unchecked; an extensible format has the tag of its subformat. All zero when no
-    /// "fmt " chunk was found.
+    /// As the file states it, unchecked; but an extensible format has the tag of its subformat, and a companded
+    /// one 8 bits. All zero when no "fmt " chunk was found.
     WAVEFORMATEX format{};
     /// 0 when no "data" chunk was found.
     std::int64_t data_offset = 0;
@@ -25,6 +25,9 @@ struct riff_wave_layout {
     /// The file is a WavHeader and its data and nothing else, as the store needs it.
     bool canonical = false;
 };
+
+/// A-law or mu-law.
+bool IsCompanded(const WAVEFORMATEX& format);
 
 /// Walks at most 20 chunks from the stream's position, without reading the data. Nothing when the stream is
 /// null, is not RIFF/WAVE or has a format chunk that is too short.

@@ -10,11 +10,6 @@ namespace {
 
 constexpr long kMaxRate = INT32_MAX / sizeof(short); // the byte rate has to fit a header too
 
-bool IsCompanded(const WAVEFORMATEX& format)
-{
-    return format.wFormatTag == WAVE_FORMAT_ALAW || format.wFormatTag == WAVE_FORMAT_MULAW;
-}
-
 /// From the channels and the width, since writers get the block align wrong.
 long FrameBytes(const WAVEFORMATEX& format)
 {
@@ -126,7 +121,7 @@ long CheckConvertible(const riff_wave_layout& layout, long rate)
 
     const bool knownEncoding = format.wFormatTag == WAVE_FORMAT_PCM
                                    ? format.wBitsPerSample == 8 || format.wBitsPerSample == 16
-                                   : IsCompanded(format) && format.wBitsPerSample == 8;
+                                   : IsCompanded(format);
     const auto usable = [](std::int64_t hertz) { return hertz > 0 && hertz <= kMaxRate; };
     if (!knownEncoding || format.nChannels == 0 || layout.data_offset == 0 ||
         !usable(format.nSamplesPerSec) || !usable(rate))

@@ -107,11 +107,17 @@ TEST_F(AudioImport, HearsWhatSoxAndFfmpegWrite)
     }
 }
 
+TEST_F(AudioImport, DecodesMuLawWhateverWidthItsHeaderStates)
+{
+    const Bytes codes = {0x00, 0x80, 0xFF, 0xFF};
+    WriteBytes(folder / "in.wav", Patched(WavBytes(ToSamples(codes)), offsetof(WavHeader, formatTag), WORD{7}));
+    EXPECT_EQ(ReadWav(Import("in.wav").loadPath), (Samples{-32124, 32124, 0, 0}));
+}
+
 TEST_F(AudioImport, RefusesWhatItCannotConvertAndLeavesNothing)
 {
     const Bytes wav = WavBytes(Noise(600), 8000);
-    const Bytes alaw = Patched(Patched(wav, offsetof(WavHeader, formatTag), WORD{6}),
-                               offsetof(WavHeader, bitsPerSample), WORD{8});
+    const Bytes alaw = Patched(wav, offsetof(WavHeader, formatTag), WORD{6});
     const std::pair<Bytes, long> cases[] = {
         {Patched(wav, offsetof(WavHeader, channels), WORD{3}), kTooManyChannels},
         {Patched(wav, offsetof(WavHeader, channels), WORD{0}), kFailed},
