@@ -44,7 +44,11 @@ long WriteSamples(const CStoredAudio& audio, bool withHeader, COutputFile& file)
     const auto read = [&](std::span<std::uint8_t> chunk, long offset) {
         return audio.Read(chunk.data(), offset, chunk.size());
     };
-    return ForEachChunk(audio.Bytes(), read, AppendTo(file));
+    const long result = ForEachChunk(audio.Bytes(), read, AppendTo(file));
+    if (result != kOk || file.Close())
+        return result;
+    LOG_ERROR("CTessaronCtrl::SaveFile() | fclose Error");
+    return kShortWrite;
 }
 
 long SaveSamples(const CStoredAudio& audio, bool withHeader, const std::string& path)

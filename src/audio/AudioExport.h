@@ -18,9 +18,8 @@ struct ExportSource {
 // target as it was. A target that is open, in the store or anywhere else, cannot be replaced.
 
 /// The extension chooses: ".mp3" is MP3; an open file is otherwise WAV; recorded buffers are WAV for ".wav"
-/// and
-/// ".tmp", bare samples for ".pcm", and kUnsupportedFileType for the rest. kOk, also with nothing to save, or
-/// kCannotOpen, kReadFailed, kShortWrite, kOutOfMemory, kNoCodec or kEncodeFailed.
+/// and ".tmp", bare samples for ".pcm", and kUnsupportedFileType for the rest. kOk, also with nothing to
+/// save, or kCannotOpen, kReadFailed, kShortWrite, kOutOfMemory, kNoCodec or kEncodeFailed.
 long ExportAudio(const ExportSource& source, const std::string& path);
 
 /// Encodes the open file whatever the extension; kOk without one. Too short a file and lack of memory are

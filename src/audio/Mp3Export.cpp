@@ -1,5 +1,6 @@
 #include "audio/Mp3Export.h"
 
+#include "log/Log.h"
 #include "util/AudioLevel.h"
 #include "util/ResultCodes.h"
 #include "util/Saturate.h"
@@ -11,7 +12,10 @@ long CMp3Export::Prepare(const CStoredAudio& audio)
     if (!Read(audio))
         return kReadFailed;
     const long rate = saturate(audio.Format().nSamplesPerSec);
-    return rate == kPelmoxaMp3Rate || Resample(rate) ? kOk : kEncodeFailed;
+    if (rate == kPelmoxaMp3Rate || Resample(rate))
+        return kOk;
+    LOG_ERROR("CMp3Export::Prepare() | cannot resample from %ld Hz", rate);
+    return kEncodeFailed;
 }
 
 long CMp3Export::Encode(COutputFile& target)
@@ -19,8 +23,10 @@ long CMp3Export::Encode(COutputFile& target)
     m_szLastBuffer = "pbMp3";
     m_mp3.resize(PelmoxaMp3BufferSize(SampleCount()));
     const int bytes = m_codec.PelmoxaEncodeMp3(m_samples.data(), SampleCount(), m_mp3.data());
-    if (bytes <= 0)
+    if (bytes <= 0) {
+        LOG_ERROR("CMp3Export::Encode() | PelmoxaEncodeMp3 error:%d", bytes);
         return kEncodeFailed;
+    }
     const std::span made = std::span(m_mp3).first(bytes);
     const std::span frames(std::ranges::find_if(made, std::identity()), made.end());
     return target.Write(frames.data(), frames.size());

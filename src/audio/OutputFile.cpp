@@ -3,12 +3,13 @@
 #include "log/Log.h"
 #include "log/LogPath.h"
 #include "util/ResultCodes.h"
-#include "util/TimeStamp.h"
 
 namespace {
 
-/// A target that is open, read-only or a folder is found out here, before an hour of sound is written in
-/// vain.
+// Whatever the error: the name of a file whose deletion is pending is denied, not reported as taken.
+constexpr int kNamesToTry = 100;
+
+/// Finds out a target that is open, read-only or a folder before an hour of sound is written in vain.
 bool CanReplace(const std::string& target)
 {
     if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -35,9 +36,17 @@ bool COutputFile::Create(const std::string& path)
 
 bool COutputFile::CreateBeside(const std::string& target)
 {
-    m_strTarget = target;
-    const std::string folder = target.substr(0, log_last_separator(target) + 1);
-    return CanReplace(target) && Create(MakeTempName(folder, "Save_"));
+    // Only the full path tells the folder of "D:take.wav".
+    m_strTarget = GetFullPath(target);
+    if (!CanReplace(m_strTarget))
+        return false;
+    // A short name, so that it fits the limit on paths wherever the target's does.
+    const std::string folder = m_strTarget.substr(0, log_last_separator(m_strTarget) + 1);
+    for (int number = 0; number < kNamesToTry; ++number) {
+        if (Create(folder + '~' + std::to_string(number) + ".tmp"))
+            return true;
+    }
+    return false;
 }
 
 long COutputFile::Write(const void* data, std::size_t bytes)
@@ -68,7 +77,8 @@ std::string COutputFile::Keep()
 
 long COutputFile::ReplaceTarget()
 {
-    Close();
+    if (!Close())
+        return kShortWrite;
     if (!MoveFileExA(m_strPath.c_str(), m_strTarget.c_str(), MOVEFILE_REPLACE_EXISTING))
         return kCannotOpen;
     Keep();

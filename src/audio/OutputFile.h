@@ -26,11 +26,11 @@ public:
     long WriteWavHeader(const WAVEFORMATEX& format, std::uint32_t dataBytes);
     long Overwrite(std::int64_t offset, const void* data, std::size_t bytes);
 
-    /// Lets others write the file, which is still deleted unless it is kept.
-    void Close() { m_File.Close(); }
+    /// Lets others write the file, which is still deleted unless it is kept. False when it may be incomplete.
+    bool Close() { return m_File.Close(); }
     /// Closes the file and gives up its path.
     std::string Keep();
-    /// Puts the file in the place of the target of CreateBeside: kOk or kCannotOpen.
+    /// Puts the file in the place of the target of CreateBeside: kOk, kShortWrite or kCannotOpen.
     long ReplaceTarget();
 
 private:

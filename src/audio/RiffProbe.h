@@ -15,8 +15,8 @@ long read_be16(std::FILE* stream);
 long read_be32(std::FILE* stream);
 
 struct riff_wave_layout {
-    /// As the file states it, unchecked; but an extensible format has the tag of its subformat, and a companded
-    /// one 8 bits. All zero when no "fmt " chunk was found.
+    /// As the file states it, unchecked; but an extensible format has the tag of its subformat, and a
+    /// companded one 8 bits. All zero when no "fmt " chunk was found.
     WAVEFORMATEX format{};
     /// 0 when no "data" chunk was found.
     std::int64_t data_offset = 0;

@@ -78,7 +78,7 @@ constexpr WavHeader MakeWavHeader(const WAVEFORMATEX& format)
     return header;
 }
 
-// The headers that writers start from and patch.
+// Ready-made mono 16-bit headers, to be copied and patched.
 inline constexpr WavHeader kOpenHeaderTemplate = MakeWavHeader(PcmFormat(16000, 16));
 inline constexpr WavHeader kSaveHeaderTemplate = MakeWavHeader(PcmFormat(8000, 16));
 inline constexpr WavHeader kConverterHeaderTemplate = kOpenHeaderTemplate;

@@ -22,7 +22,8 @@ public:
 
     /// After a failure GetLastError() says why.
     bool Open(const std::string& path, Mode mode);
-    void Close() { m_hFile.reset(); }
+    /// False when the system reports a failure only now, as a network drive may.
+    bool Close() { return !m_hFile || CloseHandle(m_hFile.release()); }
     explicit operator bool() const { return static_cast<bool>(m_hFile); }
 
     /// 0 when no file is open.

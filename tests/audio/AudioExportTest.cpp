@@ -59,6 +59,19 @@ TEST_F(AudioExport, WritesTheEditedFileAsWavUnderAnyNameButMp3)
     EXPECT_EQ(out.Names(), (Names{"a.pcm", "b"}));
 }
 
+TEST_F(AudioExport, WritesBesideAnyTargetAndSparesItsNeighbours)
+{
+    ASSERT_EQ(Load(Noise(96)), kOk);
+    const std::string deep(240 - out.Path().size(), 'd');
+    ASSERT_TRUE(CreateDirectoryA((out / deep).c_str(), nullptr));
+    WriteText(out / (deep + "\\~0.tmp"), "another save");
+    for (const char* name : {"\\take.wav", "\\~1.tmp"}) {
+        EXPECT_EQ(SaveFile(deep + name), kOk);
+        EXPECT_EQ(ReadWav(out / (deep + name)), Noise(96));
+    }
+    EXPECT_EQ(ReadText(out / (deep + "\\~0.tmp")), "another save");
+}
+
 TEST_F(AudioExport, WritesARecordingByItsExtension)
 {
     EXPECT_EQ(SaveRecording("nothing.wav"), kOk);

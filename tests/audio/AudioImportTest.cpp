@@ -110,7 +110,8 @@ TEST_F(AudioImport, HearsWhatSoxAndFfmpegWrite)
 TEST_F(AudioImport, DecodesMuLawWhateverWidthItsHeaderStates)
 {
     const Bytes codes = {0x00, 0x80, 0xFF, 0xFF};
-    WriteBytes(folder / "in.wav", Patched(WavBytes(ToSamples(codes)), offsetof(WavHeader, formatTag), WORD{7}));
+    WriteBytes(folder / "in.wav",
+               Patched(WavBytes(ToSamples(codes)), offsetof(WavHeader, formatTag), WORD{7}));
     EXPECT_EQ(ReadWav(Import("in.wav").loadPath), (Samples{-32124, 32124, 0, 0}));
 }
 
