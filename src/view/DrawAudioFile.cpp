@@ -67,7 +67,8 @@ void CDrawAudioFile::LoadPeaks(const std::string& name)
     long count = 0;
 
     DeleteFileA(PeakFilePath(name).c_str());
-    if (m_BlockManager.LoadPeakFile(peaks, count) != kOk) {
+    // The store names its peak file by another rule, so one made at another sample width can have survived.
+    if (m_BlockManager.LoadPeakFile(peaks, count) != kOk || count != std::ssize(peaks)) {
         if (m_BlockManager.RebuildPeakFile(peaks, count) != kOk)
             return;
         m_BlockManager.SavePeakFile(peaks, GetLastWriteTime(name));

@@ -51,6 +51,15 @@ TEST_F(View, LoadSurvivesAnUnwritablePeakFileAndSparesAudioNamedLikeOne)
     EXPECT_EQ(ReadWav(folder / "audio.pkf"), samples);
 }
 
+TEST_F(View, LoadAtAnotherWidthDoesNotTakeTheOldPeaks)
+{
+    WriteBytes(folder / "take.data", ToBytes(Noise(1280)));
+    for (const WORD bits : {16, 8})
+        ASSERT_EQ(view.LoadWavFile(folder / "take.data", kHeaderlessFile, nullptr, PcmFormat(8000, bits)),
+                  kOk);
+    EXPECT_EQ(ReadBytes(folder / "take.dpkf").size(), 8u + 20 * 4);
+}
+
 TEST_F(View, EditsMoveTheSelectionAndTheThumb)
 {
     const Samples samples = Noise(100'000);
