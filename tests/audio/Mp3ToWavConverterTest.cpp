@@ -85,8 +85,15 @@ TEST_F(Mp3ToWavConverter, DecodesTheQuarterRates)
 
 TEST_F(Mp3ToWavConverter, DecodesLayerTwo)
 {
-    for (const int rate : {44100, 24000}) {
-        ASSERT_TRUE(Encode("-b:a 128k -ar " + std::to_string(rate), "a.mp2"));
+    const std::pair<std::string, int> kinds[] = {
+        {"-b:a 128k", 44100},
+        {"-b:a 128k", 24000},
+        {"-ac 1 -b:a 384k", 32000}, // the standard forbids these two, but encoders write them
+        {"-ac 2 -b:a 56k", 48000},
+    };
+    for (const auto& [options, rate] : kinds) {
+        SCOPED_TRACE(options);
+        ASSERT_TRUE(Encode(options + " -ar " + std::to_string(rate), "a.mp2"));
         ASSERT_EQ(Convert("a.mp2"), 0);
         ExpectSoundOf("a.mp2", rate, 241);
     }

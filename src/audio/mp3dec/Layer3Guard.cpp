@@ -85,11 +85,6 @@ void make_silent(const mpeg_header& header, std::span<std::uint8_t> side_info, i
 
 } // namespace
 
-int main_data_offset(const mpeg_header& header)
-{
-    return header.content_offset() + side_info_bytes(header);
-}
-
 bool is_tag_frame(const mpeg_frame& frame)
 {
     // The tag keeps its place whether or not the frame has check bytes.
@@ -102,7 +97,7 @@ bool is_tag_frame(const mpeg_frame& frame)
 
 bool layer3_guard::admit(const mpeg_header& header, std::span<std::uint8_t> frame)
 {
-    const int own_bytes = std::ssize(frame) - main_data_offset(header);
+    const int own_bytes = std::ssize(frame) - header.content_offset() - side_info_bytes(header);
     if (own_bytes < 0)
         return false;
 

@@ -5,9 +5,6 @@
 
 namespace mp3dec {
 
-/// Where the side information of a Layer III frame ends and its main data begins.
-int main_data_offset(const mpeg_header& header);
-
 /// Whether the frame carries a Xing or Info tag in place of sound.
 bool is_tag_frame(const mpeg_frame& frame);
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLowestFreeKbps = 8;
 constexpr int kLongestFrame = 2880;      // 640 kbit/s at 32 kHz, without padding
-constexpr std::size_t kLookAhead = 8192; // two frames and the header after them
+constexpr std::size_t kLookAhead = 8192; // reaches the headers that confirm a frame
 constexpr std::size_t kWindowBytes = 65536;
 constexpr std::size_t kId3v2HeaderBytes = 10;
 constexpr std::size_t kAlbumIdHeaderBytes = 6;
@@ -85,7 +85,7 @@ std::optional<mpeg_frame> mpeg_frame_reader::next()
 /// bytes of junk easily pass for a header, so the less is known of the stream the more must follow them.
 int mpeg_frame_reader::accepted_size(byte_span bytes, const mpeg_header& header, bool after_gap) const
 {
-    if (!m_previous && !is_mpeg_sync(bytes, m_first_layer))
+    if (!m_previous && !can_open_stream(bytes, m_first_layer))
         return 0;
 
     const bool familiar = m_previous && header.continues(*m_previous);
@@ -93,8 +93,10 @@ int mpeg_frame_reader::accepted_size(byte_span bytes, const mpeg_header& header,
         return measure_free_format(bytes, header);
 
     const int size = header.free_format() ? m_previous_size : header.bytes_at(header.kbps);
-    const int followers = !familiar ? 2 : after_gap ? 1 : 0;
-    return is_confirmed(bytes, header, size, followers) ? size : 0;
+    if (familiar)
+        return is_confirmed(bytes, header, size, after_gap ? 1 : 0) ? size : 0;
+    // Encoders do write Layer II modes that the standard forbids, such as mono at 384 kbit/s.
+    return is_confirmed(bytes, header, size, is_mpeg_sync(bytes, 0) ? 2 : 3) ? size : 0;
 }
 
 bool mpeg_frame_reader::skip_tag()

@@ -72,11 +72,17 @@ std::optional<mpeg_header> parse_mpeg_header(byte_span bytes)
     return header;
 }
 
-bool is_mpeg_sync(byte_span bytes, int layer)
+bool can_open_stream(byte_span bytes, int layer)
 {
     const auto header = parse_mpeg_header(bytes);
-    if (!header || (layer != 0 && header->layer != layer) || (bytes[3] & 3) == kReservedEmphasis)
+    return header && (layer == 0 || header->layer == layer) && (bytes[3] & 3) != kReservedEmphasis;
+}
+
+bool is_mpeg_sync(byte_span bytes, int layer)
+{
+    if (!can_open_stream(bytes, layer))
         return false;
+    const auto header = parse_mpeg_header(bytes);
     const bool restricted = header->mpeg1 && header->layer == 2;
     return !restricted || (kForbiddenLayer2Modes[bytes[2] >> 4] & 1 << header->mode) == 0;
 }

@@ -55,6 +55,8 @@ struct mpeg_frame {
 std::optional<mpeg_header> parse_mpeg_header(byte_span bytes);
 
 /// The stricter test for the header that opens a stream. `layer` is 1 to 3, or 0 for any.
+bool can_open_stream(byte_span bytes, int layer);
+/// The same, and the standard allows its channel mode at its bit rate.
 bool is_mpeg_sync(byte_span bytes, int layer);
 
 } // namespace mp3dec

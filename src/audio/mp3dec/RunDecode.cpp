@@ -25,6 +25,7 @@ trim trim_layer3(const front_end_run& run, std::int64_t skip)
     const encoder_tag& tag = run.input.tag;
     if (skip != 0)
         return {skip + kLayer3Latency};
+    // Without a tag the usual delay is assumed. It is that of the files we save, which have none.
     if (tag.delay < 0 && tag.padding < 0)
         return {lame_get_encoder_delay(run.gfp()) + kLayer3Latency};
 

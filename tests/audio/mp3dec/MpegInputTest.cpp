@@ -61,6 +61,13 @@ TEST_F(MpegInput, TagsAndJunkAroundTheFramesChangeNothing)
     EXPECT_GT(joined.size(), 2 * expected.size());
 }
 
+TEST_F(MpegInput, AFileWithoutATagLinesUpWithItsSource)
+{
+    const Samples heard = Decode(Ffmpeg("-write_xing 0")).samples;
+    EXPECT_GE(heard.size(), left.size());
+    EXPECT_GT(SignalToNoise(left, heard), 20) << "a shift by one sample is worse";
+}
+
 TEST_F(MpegInput, AForcedLayerPassesOverTheOthers)
 {
     const Bytes layer2 = Ffmpeg("-b:a 128k", "made.mp2");
