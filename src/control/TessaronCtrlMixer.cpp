@@ -146,7 +146,7 @@ long CTessaronCtrl::ReAdjustVol(bool bUseConfigSet, float fUseNewEffic)
     UINT newVol = saturate<UINT>(combined * (bUseConfigSet ? m_ReAdjustVol : fUseNewEffic));
     const bool bBoost = bHasBoost && newVol >= kMaxRecVolume;
     newVol = std::clamp(bBoost ? newVol - kMaxRecVolume : newVol, kMinRecVolume, kMaxRecVolume);
-    if (bHasBoost)
+    if (bBoost || boost == 1)
         m_pAGC->SetMicBoost(bBoost, m_WaveInMixerDevId);
     SetRecVolume(newVol);
 

@@ -60,7 +60,7 @@ void CMyWavOut::SetRange(long lStartPos, long lEndPos, int bitsPerSample, int mo
     m_lTotal = recorded ? m_pBlockManager->GetBufferDataLength() : m_pBlockManager->GetWavDataLength();
     m_lCurPos = std::clamp(lStartPos, 0L, m_lTotal);
     m_lEndPos = std::clamp(lEndPos != 0 ? lEndPos : m_lTotal, m_lCurPos, m_lTotal);
-    m_bRangeEmpty = m_lCurPos == m_lEndPos;
+    m_bRangeEmpty = true; // until a sample has been read
 }
 
 void CMyWavOut::Fill(char* pDst, DWORD& len, BOOL& bFinished)
@@ -72,6 +72,8 @@ void CMyWavOut::Fill(char* pDst, DWORD& len, BOOL& bFinished)
                                                       : m_pBlockManager->ReadWavBytes(pDst, offset, wanted);
 
     const long samples = std::max(read, 0L) / m_nBytesPerPos;
+    if (samples > 0)
+        m_bRangeEmpty = false;
     m_lCurPos += samples;
     len = samples * m_nBytesPerPos;
     bFinished = read < wanted || m_lCurPos >= m_lEndPos;

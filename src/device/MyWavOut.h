@@ -20,7 +20,7 @@ public:
     /// Stops a running playback and plays the range, clamped to the data; `lEndPos` 0 is the data's end.
     /// kOk, also for an empty or reversed range, whose end callback comes at once; or kFailed.
     long PlayData(long lStartPos, long lEndPos, const WAVEFORMATEX* pFormat, int mode);
-    /// The last PlayData() had nothing to play, so repeating it is pointless.
+    /// The last PlayData() had nothing to play, or could not read it, so repeating it is pointless.
     bool IsRangeEmpty() const { return m_bRangeEmpty; }
     long StopData();
     long UnInitlialize();

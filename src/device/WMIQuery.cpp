@@ -1,13 +1,10 @@
 #include "device/WMIQuery.h"
 
 #include "log/Log.h"
-#include "util/Handle.h"
 #include "util/Variant.h"
 #include "util/WideText.h"
 
 namespace {
-
-using unique_bstr = unique_handle<BSTR, SysFreeString>;
 
 // COM's security for the whole process is the host's to choose, once. So each proxy gets its own.
 HRESULT AllowImpersonation(IUnknown* proxy)

@@ -1,10 +1,9 @@
 // Asks Windows Management Instrumentation for objects and collects one property of each.
 #pragma once
 
-#include <windows.h>
+#include "framework/Com.h"
 
 #include <wbemidl.h>
-#include <wrl/client.h>
 
 #include <functional>
 #include <string>
@@ -31,8 +30,8 @@ private:
     void Release();
 
     bool m_bComInitialized = false;
-    Microsoft::WRL::ComPtr<IWbemLocator> m_pLocator;
-    Microsoft::WRL::ComPtr<IWbemServices> m_pServices;
-    Microsoft::WRL::ComPtr<IEnumWbemClassObject> m_pEnumerator;
-    Microsoft::WRL::ComPtr<IWbemClassObject> m_pObject;
+    com_ptr<IWbemLocator> m_pLocator;
+    com_ptr<IWbemServices> m_pServices;
+    com_ptr<IEnumWbemClassObject> m_pEnumerator;
+    com_ptr<IWbemClassObject> m_pObject;
 };

@@ -52,6 +52,8 @@ HRESULT CControlEmbedding::UIActivate()
         return E_UNEXPECTED;
     if (!std::exchange(m_bUIActive, true)) {
         site->OnUIActivate();
+        if (!m_bUIActive)
+            return E_FAIL; // the frame must not be left holding a control that is no longer active
         AnnounceActiveObject(this);
     }
     if (const HWND window = m_Owner.GetSafeHwnd(); window && GetFocus() != window)
