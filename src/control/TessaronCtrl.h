@@ -383,6 +383,9 @@ private:
     void ClearForTake();
     void BeginTake(const WAVEFORMATEX& format);
     void LeaveRecordView();
+    bool HasUnsavedTake() const { return m_bIsRecording && !(m_draw.m_bDrawFromBuffer && m_bTakeSaved); }
+    bool IsCollecting() const { return m_nCollectedTake == m_nTake; }
+    long EndRecording();
     bool CollectTake();
     long FinishTake(bool bAlwaysReopen);
     void ResetRecordView();
@@ -493,9 +496,12 @@ private:
     bool m_bRecordingNow = false; // stays set while paused
     bool m_bRecordPaused = false;
     bool m_bHasRecordedData = false; // the buffers hold a finished take
+    bool m_bTakeSaved = false;       // the last take that ended reached its file
     bool m_bTwoChannelTake = false;
+    bool m_bAssembling = false; // AppendPlayData() is storing blocks
     bool m_bResettingView = false;
     unsigned m_nTake = 0; // changes when a take ends, which tells a method that a handler got there first
+    std::optional<unsigned> m_nCollectedTake; // while its last blocks are being stored
     StreamInput m_nStreamInput = StreamInput::None;
     bool m_bFirstAppend = false;
     SoundInCallBack m_pSoundInCallBack = nullptr;

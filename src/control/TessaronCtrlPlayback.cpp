@@ -107,7 +107,7 @@ long CTessaronCtrl::StopPlay()
 {
     LOG_DEBUG("CTessaronCtrl::StopPlay() | ");
     if (m_nPlayMode == PlayMode::Stream)
-        return StopStream();
+        return IsCollecting() ? TRUE : StopStream();
     if (IsPlayerInUse() || ShowsPlayback()) {
         StopPlayback();
     } else if (m_nPlayMode == PlayMode::Playback) {

@@ -79,7 +79,7 @@ void CTessaronCtrl::LeaveRecordView()
 long CTessaronCtrl::PauseRecorder()
 {
     LOG_DEBUG("CTessaronCtrl::PauseRecorder() | ");
-    if (!m_bRecordingNow)
+    if (!m_bRecordingNow || m_bRecordPaused)
         return kOk;
     m_pWaveIn->StopRecording();
     m_bRecordPaused = true;
@@ -97,7 +97,11 @@ long CTessaronCtrl::StopRecord()
     LOG_INFO("CTessaronCtrl::StopRecord() | m_bIsRecording: %s", m_bIsRecording ? "true" : "false");
     if (!m_bIsRecording)
         return FALSE;
+    return IsCollecting() ? TRUE : EndRecording();
+}
 
+long CTessaronCtrl::EndRecording()
+{
     m_pWaveIn->StopRecording();
     if (!CollectTake())
         return TRUE;
@@ -108,10 +112,13 @@ long CTessaronCtrl::StopRecord()
 }
 
 /// Stores all that a stopped device has left, down to a last short block. False when a handler has ended
-/// the take meanwhile.
+/// the take meanwhile. A handler that merely asks for the stop again leaves it to this call, or a host that
+/// does so at every block would nest once for each block that was waiting.
 bool CTessaronCtrl::CollectTake()
 {
     const unsigned take = m_nTake;
+    const scope_exit done(
+        [this, outer = std::exchange(m_nCollectedTake, take)] { m_nCollectedTake = outer; });
     m_Notices.Deliver();
     while (take == m_nTake && m_BlockAssembly.Holds(1))
         DrawFromBuffer(m_BlockAssembly.Take(Store().GetRecordBlockBytes()));
@@ -130,10 +137,11 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     m_nStatus = Status::Resting;
 
     const long saved = SaveRecordFile();
+    m_bTakeSaved = saved == kOk;
     const bool bReopen = bAlwaysReopen || std::exchange(m_SaveTempFileForEdit, true);
     if (RecordLength() == 0) {
         LeaveRecordView();
-    } else if (saved == kOk && bReopen) {
+    } else if (m_bTakeSaved && bReopen) {
         LeaveRecordView();
         m_bHasRecordedData = true;
         OpenFile(m_strOriRecordFile.c_str());
@@ -167,12 +175,13 @@ long CTessaronCtrl::SaveRecordFile()
 long CTessaronCtrl::Clean()
 {
     LOG_DEBUG("CTessaronCtrl::Clean() | ");
-    bool bUnsaved = m_bIsRecording; // buffers that stay on show after their save need no second one
+    // Saving a take once more would use up the file name that the host has set for the next one.
+    bool bUnsaved = HasUnsavedTake();
     BringToRest([&] {
         if (m_nPlayMode == PlayMode::Stream)
             StopStream();
         else if (bUnsaved || (m_bIsRecording && !m_draw.m_bDrawFromBuffer))
-            StopRecord();
+            EndRecording();
         bUnsaved = false;
         if (IsPlayerInUse())
             StopPlayback();
@@ -193,5 +202,7 @@ long CTessaronCtrl::Clean()
     m_bHasRecordedData = false;
     if (m_bIsFileLoaded)
         Close();
+    else
+        m_draw.CloseWavFile(); // forgets the zoom and the selection of the buffers
     return TRUE;
 }

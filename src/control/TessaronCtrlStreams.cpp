@@ -112,7 +112,8 @@ long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
 {
     LOG_DEBUG("CTessaronCtrl::RealTimePlay(pParamNameVAT:0X%x) | ", log_address(pPlayParam));
     StopPlay();
-    StopRecord();
+    if (HasUnsavedTake())
+        StopRecord();
     if (m_bIsFileLoaded)
         Close();
 
@@ -172,9 +173,12 @@ long CTessaronCtrl::AppendPlayData(VARIANT* pDataPtr, long nDataLength)
                 return kOutOfMemory;
         }
     }
-    // Called from the sound-in callback, this first lets that callback's own block into the store.
-    m_Notices.Deliver();
-    AssembleBlocks({});
+    // A piece from a handler joins those that the outer call is working through, so that a host which
+    // answers each block with the next one does not nest.
+    if (!std::exchange(m_bAssembling, true)) {
+        const scope_exit done([this] { m_bAssembling = false; });
+        AssembleBlocks({});
+    }
     return kOk;
 }
 

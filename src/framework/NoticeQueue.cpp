@@ -7,6 +7,7 @@
 namespace {
 
 constexpr UINT kWakeMessage = WM_USER;
+constexpr UINT_PTR kAfterInputTimer = 1;
 
 } // namespace
 
@@ -29,6 +30,7 @@ void CNoticeQueue::Deliver()
         CAutoLock __lock(&m_Lock);
         return m_nLastNumber;
     }();
+    m_bHolding = false;
     DeliverUpTo(last);
 }
 
@@ -40,10 +42,10 @@ void CNoticeQueue::RunUnbroken(const Notice& first, Notice rest)
         return m_nFirstNumber;
     }();
 
-    ++m_nUnbrokenDepth;
+    const bool bWasHolding = std::exchange(m_bHolding, true);
     run_guarded("CNoticeQueue::RunUnbroken()", first);
     DeliverUpTo(number);
-    --m_nUnbrokenDepth;
+    m_bHolding = bWasHolding;
     Wake();
 }
 
@@ -72,13 +74,21 @@ void CNoticeQueue::Wake()
 
 LRESULT CNoticeQueue::WindowProc(UINT message, WPARAM, LPARAM)
 {
-    if (message != kWakeMessage)
+    if (message != kWakeMessage && message != WM_TIMER)
         return Default();
+
+    // Posted messages come before input, so behind a handler that is slower than the device the click on
+    // the host's stop button would never get its turn. A timer comes after input.
+    if (message == WM_TIMER)
+        KillTimer(GetSafeHwnd(), kAfterInputTimer);
+    else if (GetInputState() && SetTimer(GetSafeHwnd(), kAfterInputTimer, USER_TIMER_MINIMUM, nullptr))
+        return 0;
+
     {
         CAutoLock __lock(&m_Lock);
         m_bWakePosted = false;
     }
-    if (m_nUnbrokenDepth == 0)
+    if (!m_bHolding)
         Deliver();
     return 0;
 }

@@ -24,7 +24,7 @@ public:
 
     /// Runs `first`, then `rest`. Should `first` call out to a host that ends up in Deliver(), `rest` runs
     /// there, ahead of every notice, so that work once begun is never overtaken. The message loop delivers
-    /// nothing meanwhile: a slow handler that pumps messages would otherwise nest without end.
+    /// nothing until then: a slow handler that pumps messages would otherwise nest without end.
     void RunUnbroken(const Notice& first, Notice rest);
 
 private:
@@ -40,7 +40,7 @@ private:
     void Wake();
 
     COleControl& m_Owner;
-    int m_nUnbrokenDepth = 0;
+    bool m_bHolding = false; // the message loop leaves the notices waiting
 
     CLock m_Lock; // guards the rest
     std::list<Entry> m_Entries;

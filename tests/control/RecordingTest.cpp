@@ -116,6 +116,63 @@ TEST_F(RecordingLoopback, BlocksHoldWholeSamplesOfTheirOwnWidth)
     EXPECT_EQ(control("CurrentStatus"), kResting);
 }
 
+TEST_F(RecordingLoopback, AHandlerThatStopsAtEveryBlockStillGetsThemAll)
+{
+    control("SetBufferLenInMs", 10);
+    control("SetSoundInCallBack", reinterpret_cast<long*>(SoundIn));
+    for (const char* stop : {"StopRecord", "PauseRecorder"}) {
+        control.sink->handler = nullptr;
+        g_calledBack.clear();
+        StartRecording();
+        Speak(Noise(8000, 1), Noise(8000, 2)); // the blocks pile up meanwhile
+        control.sink->handler = [&](DISPID id, auto) {
+            if (id == kEventNewDataComing)
+                control(stop);
+        };
+        PumpMessages();
+        control("StopRecord");
+        EXPECT_GT(g_calledBack.size(), 20 * 320u) << stop;
+        EXPECT_TRUE(ToSamples(g_calledBack) == control.Audio()) << stop;
+    }
+}
+
+TEST_F(RecordingLoopback, AHandlerMayStopTheTakeAndWaitForItsPlayback)
+{
+    bool played = false;
+    control.sink->handler = [&](DISPID id, std::span<VARIANT> arguments) {
+        if (id != kEventNewDataComing || arguments[0].lVal != 2)
+            return;
+        control("StopRecord");
+        control("Play");
+        played = WaitFor(kEventEndPlay);
+    };
+    control("Recorder");
+    ASSERT_TRUE(WaitFor(kEventNewDataComing, 2));
+    EXPECT_TRUE(played);
+}
+
+TEST_F(RecordingLoopback, InputGetsPastAHandlerThatIsSlowerThanTheDevice)
+{
+    constexpr long kMostBlocks = 200;
+    control("SetBufferLenInMs", 10);
+    SetForegroundWindow(control.container->Window());
+    SetFocus(control.container->ControlWindow());
+    StartRecording();
+
+    long slowBlocks = 0;
+    control.sink->handler = [&](DISPID id, auto) {
+        if (id != kEventNewDataComing || control.CountOf(DISPID_KEYUP) > 0 || slowBlocks == kMostBlocks)
+            return;
+        Sleep(slowBlocks == 0 ? 300 : 30);
+        if (++slowBlocks == 1) {
+            keybd_event('A', 0, 0, 0);
+            keybd_event('A', 0, KEYEVENTF_KEYUP, 0);
+        }
+    };
+    ASSERT_TRUE(WaitFor(DISPID_KEYUP));
+    EXPECT_LT(slowBlocks, kMostBlocks);
+}
+
 TEST_F(RecordingLoopback, AHandlerMayDoAnythingFromAnyEvent)
 {
     const std::function<void(Control&)> actions[] = {

@@ -195,6 +195,36 @@ TEST_F(Streams, StoppingFromTheCallbackOrAnEventLosesAndReordersNothing)
     }
 }
 
+TEST_F(Streams, AHostMayAnswerEachBlockWithTheNext)
+{
+    const Samples sound = Noise(800 * 30);
+    const auto append = [&](long block) {
+        control("AppendPlayData", HostBytes(Slice(sound, block * 800, block * 800 + 800)), 1600);
+    };
+    control.sink->handler = [&](DISPID id, std::span<VARIANT> arguments) {
+        if (id == kEventNewDataComing && arguments[0].lVal < 30)
+            append(arguments[0].lVal);
+    };
+    Start(true);
+    append(0);
+    control("FinishAppendData");
+    EXPECT_TRUE(control.Audio() == sound);
+}
+
+TEST_F(Streams, EachTakeGoesToItsOwnFileWhenNoneIsOpenedForEditing)
+{
+    for (const int take : {1, 2}) {
+        const std::string path = folder / (std::to_string(take) + ".wav");
+        control.SetParam("SaveTempFileForEdit", "0");
+        control.SetParam("OriRecordFile", path);
+        Start(true);
+        Append(ToBytes(Noise(800, take)));
+        control("FinishAppendData");
+        EXPECT_EQ(ReadWav(path), Noise(800, take));
+        EXPECT_EQ(control.GetParam("m_bIsFileLoaded"), "0");
+    }
+}
+
 TEST_F(Streams, ARunningTakeReachesTheHostsFileWhenTheControlGoes)
 {
     const Samples sound = Noise(1600);
