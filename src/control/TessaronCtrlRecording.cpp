@@ -175,14 +175,13 @@ long CTessaronCtrl::SaveRecordFile()
 long CTessaronCtrl::Clean()
 {
     LOG_DEBUG("CTessaronCtrl::Clean() | ");
-    // Saving a take once more would use up the file name that the host has set for the next one.
-    bool bUnsaved = HasUnsavedTake();
-    BringToRest([&] {
+    // Saving a take once more would use up the file name that the host has set for the next one. A take
+    // that cannot be saved under the host's name goes to a temp file in the second round.
+    BringToRest([this] {
         if (m_nPlayMode == PlayMode::Stream)
             StopStream();
-        else if (bUnsaved || (m_bIsRecording && !m_draw.m_bDrawFromBuffer))
+        else if (HasUnsavedTake())
             EndRecording();
-        bUnsaved = false;
         if (IsPlayerInUse())
             StopPlayback();
     });

@@ -139,6 +139,15 @@ TEST_F(Streams, ATakeThatCannotBeSavedStaysInItsBuffers)
     EXPECT_EQ(ReadWav(folder / "sound1.wav"), old);
 }
 
+TEST_F(Streams, ATakeThatIsDroppedUnsavedIsLeftInATempFile)
+{
+    const Samples pushed = Noise(1600);
+    control.SetParam("OriRecordFile", folder / "missing\\take.wav");
+    Push("SetNewBufferData", pushed);
+    EXPECT_EQ(control("Clean"), 1);
+    EXPECT_EQ(ReadWav(control.GetParam("OriRecordFile")), pushed);
+}
+
 TEST_F(Streams, PushedDataKeepsItsMeaningAndIsSavedEvenWithAFileOpen)
 {
     const Samples sound = Noise(5000);
