@@ -1,0 +1,231 @@
+#include "control/Fixture.h"
+#include "control/RandomArguments.h"
+#include "control/Rounds.h"
+#include "support/Canvas.h"
+#include "support/FakeMixer.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kStepsPerRound = 250;
+
+/// These change the state in which the others find the control, so they come more often.
+// clang-format off
+constexpr const char* kFavourites[] = {
+    "OpenFile", "OpenFile", "OpenFile", "SetParam", "SetParam", "SetParam", "Play", "Recorder", "StopRecord",
+    "RealTimePlay", "AppendPlayData", "AppendPlayData", "SetBufferData", "Delete", "Paste", "Cut", "Undo",
+    "Zoom", "ZoomIn", "SetSelectRange",
+};
+
+constexpr UINT kMouseMessages[] = {
+    WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEWHEEL,
+    WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_LBUTTONDBLCLK,
+};
+
+constexpr UINT kOtherMessages[] = {
+    WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SIZE, WM_PAINT, WM_ERASEBKGND, WM_SETFOCUS, WM_KILLFOCUS,
+    WM_CANCELMODE, WM_GETDLGCODE, WM_USER,
+};
+// clang-format on
+
+long g_calls = 0;
+
+/// One control's life with a host that does anything at any time, from its handlers too.
+class WildHost {
+public:
+    explicit WildHost(Dice& dice) : m_dice(dice)
+    {
+        s_current = this;
+        WriteWav("long.wav", Noise(6000));
+        WriteWav("short.wav", Noise(dice.Between(1, 200)));
+        WriteWav("empty.wav", {});
+        WriteWav("stereo.wav", Noise(1000), 8000, 2);
+        WriteBytes("raw.pcm", dice.Garbage(dice.Below(3000)));
+
+        m_control = dice.OneIn(8) ? std::make_unique<Control>() : std::make_unique<Control>(161, 80);
+        m_control->SetParam("TempPath", "temp");
+        (*m_control)("BackToOrigionHeight"); // which an earlier round's control may have left changed
+        m_control->sink->handler = [this](DISPID id, std::span<VARIANT> arguments) { OnEvent(id, arguments); };
+    }
+
+    void Run()
+    {
+        while (m_stepsLeft > 0 && m_control->dispatch)
+            Step();
+        BeginStep("release");
+        m_control->Release();
+        PumpMessages();
+    }
+
+private:
+    void Step()
+    {
+        if (m_stepsLeft <= 0 || !m_control->dispatch)
+            return;
+        --m_stepsLeft;
+        const long roll = m_dice.Below(100);
+        if (roll < 72)
+            Call();
+        else if (roll < 85)
+            Send();
+        else if (roll < 88)
+            Resize();
+        else if (roll < 90)
+            UseOle();
+        else
+            Idle();
+    }
+
+    void Note(const std::string& what) const { BeginStep(std::string(2 * m_depth, ' ') + what); }
+
+    HWND Window() const { return m_control->container ? m_control->container->ControlWindow() : nullptr; }
+
+    void Call()
+    {
+        static const std::vector<Member> members = MembersOf(*m_control->dispatch.Get());
+        ASSERT_FALSE(members.empty());
+        const Member& member = m_dice.OneIn(4)
+                                   ? *std::ranges::find(members, m_dice.Pick(kFavourites), &Member::name)
+                                   : m_dice.Pick(members);
+        const RandomArguments arguments(member, m_dice, (*m_control)("GetRecBufferSize"),
+                                        reinterpret_cast<UINT*>(OnSoundIn));
+        Note(arguments.description);
+        ++g_calls;
+        unique_variant answer;
+        const HRESULT result = m_control->Invoke(member.id, member.flags, arguments.values, &answer);
+        EXPECT_NE(result, E_UNEXPECTED) << arguments.description;
+        EXPECT_NE(result, DISP_E_MEMBERNOTFOUND) << arguments.description;
+        EXPECT_NE(result, DISP_E_BADPARAMCOUNT) << arguments.description;
+    }
+
+    void Send()
+    {
+        const bool bMouse = !m_dice.OneIn(4);
+        const UINT message = bMouse ? m_dice.Pick(kMouseMessages) : m_dice.Pick(kOtherMessages);
+        const WPARAM wParam = bMouse ? m_dice.Number() << 16 | m_dice.Below(32) : m_dice.Pick({0, VK_SPACE});
+        const long x = m_dice.OneIn(5) ? m_dice.Extreme() : m_dice.Below(170);
+        const long y = m_dice.OneIn(5) ? m_dice.Extreme() : m_dice.Below(m_dice.Pick({10, 90}));
+        Note("message " + testing::PrintToString(std::tuple(message, wParam, x, y)));
+        if (const HWND window = Window())
+            SendMessageA(window, message, wParam, MAKELPARAM(x, y));
+    }
+
+    /// At most one side is long, to keep the bitmaps small.
+    SIZE Size()
+    {
+        const long side = m_dice.OneIn(10) ? m_dice.Pick({4000, 32767, 70000}) : m_dice.Between(-2, 300);
+        const long other = m_dice.Between(-2, side > 300 ? 3 : 100);
+        return m_dice.OneIn(4) ? SIZE{other, side} : SIZE{side, other};
+    }
+
+    void Resize()
+    {
+        const SIZE size = m_dice.OneIn(3) ? SIZE{161, 80} : Size();
+        Note("resize " + testing::PrintToString(std::pair(size.cx, size.cy)));
+        const RECT position{0, 0, size.cx, size.cy};
+        if (m_control->container)
+            m_control->container->OnPosRectChange(&position);
+    }
+
+    void UseOle()
+    {
+        const auto object = com_query<IOleObject>(m_control->dispatch.Get());
+        const long action = m_dice.Below(8);
+        Note("OLE action " + std::to_string(action));
+        if (action == 0) {
+            const RECT bounds{m_dice.Between(-50, 50), m_dice.Between(-50, 50), m_dice.Below(200), 40};
+            EXPECT_NE(OleDraw(object.Get(), DVASPECT_CONTENT, Canvas(50, 50).Dc(), &bounds), E_UNEXPECTED);
+        } else if (action == 1) {
+            com_query<IOleControl>(object.Get())->FreezeEvents(m_dice.OneIn(4));
+        } else if (action == 2) {
+            Reload(*com_query<IPersistStreamInit>(object.Get()).Get());
+        } else if (action == 3) {
+            m_dice.OneIn(2) ? object->Close(OLECLOSE_NOSAVE) : DestroyWindow(Window());
+        } else {
+            const long verb = action == 4 ? m_dice.Between(OLEIVERB_PROPERTIES, 1) : OLEIVERB_INPLACEACTIVATE;
+            object->DoVerb(verb, nullptr, nullptr, 0, nullptr, nullptr);
+        }
+    }
+
+    /// Loads the saved properties with some bytes changed.
+    void Reload(IPersistStreamInit& properties)
+    {
+        com_ptr<IStream> stream;
+        ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()), S_OK);
+        EXPECT_EQ(properties.Save(stream.Get(), TRUE), S_OK);
+        constexpr long kPastExtent = 12; // a huge window would only be slow
+        const long number = m_dice.Number();
+        stream->Seek({.QuadPart = m_dice.Between(kPastExtent, 100)}, STREAM_SEEK_SET, nullptr);
+        stream->Write(&number, sizeof number, nullptr);
+        stream->Seek({}, STREAM_SEEK_SET, nullptr);
+        EXPECT_NE(properties.Load(stream.Get()), E_UNEXPECTED);
+    }
+
+    /// Paints, and takes what the devices have to tell. Not until the queue is empty: they may keep it full.
+    void Idle()
+    {
+        Note("idle");
+        if (m_dice.OneIn(4))
+            Sleep(m_dice.Below(60));
+        MSG message;
+        for (int left = 10; left > 0 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); --left)
+            DispatchMessageA(&message);
+    }
+
+    void OnEvent(DISPID id, std::span<VARIANT> arguments)
+    {
+        if (id == kEventLeftChannelDataComingCanChange && m_dice.OneIn(2)) {
+            *arguments[1].plVal = m_dice.Number();
+            if (m_dice.OneIn(2)) {
+                const HostBytes other(m_dice.Below(3000));
+                VariantCopy(arguments[0].pvarVal, &other.variant);
+            }
+        }
+        Interfere("event " + std::to_string(id));
+    }
+
+    static void __cdecl OnSoundIn(char* data, long bytes, long, void*)
+    {
+        std::fill_n(data, bytes, 0x7F);
+        s_current->Interfere("sound-in callback");
+    }
+
+    void Interfere(const std::string& where)
+    {
+        if (m_stepsLeft <= 0 || !m_dice.OneIn(3))
+            return;
+        ++m_depth;
+        Note("in " + where);
+        for (long steps = m_dice.Between(1, 4); steps > 0; --steps)
+            Step();
+        if (m_dice.OneIn(40)) {
+            Note("release");
+            m_control->Release();
+        }
+        --m_depth;
+    }
+
+    static inline WildHost* s_current = nullptr;
+
+    Dice& m_dice;
+    std::unique_ptr<Control> m_control;
+    int m_stepsLeft = kStepsPerRound;
+    int m_depth = 0;
+};
+
+// The devices keep their own time, so a seed that fails may need several tries to fail again.
+TEST(RandomCallsLoopback, NeverCrashOrHangAndLeaveNoTempFile)
+{
+    RunRounds(12, [](Dice& dice) {
+        const FakeMixer mixer(ControlModule());
+        const TempFolder folder;
+        const InFolder inFolder(folder);
+        WildHost(dice).Run();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("temp"))
+            EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " is left";
+    });
+    std::printf("%ld calls\n", g_calls);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "control/Rounds.h"
+
+#include "support/Control.h"
+#include "support/ImportPatch.h"
+#include "util/Lock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <thread>
+
+namespace {
+
+constexpr DWORD kHangMs = 120000;
+constexpr std::size_t kLargestAllocation = 24 << 20;
+constexpr long kDiskBytesPerStep = 1 << 20;
+constexpr std::size_t kStepsShown = 400;
+
+std::atomic<unsigned> g_seed;
+std::atomic<unsigned> g_stepCount;
+std::atomic<long> g_diskRoom;
+CLock g_stepsLock;
+std::deque<std::string> g_steps;
+
+unsigned long Setting(const char* name, unsigned long fallback)
+{
+    const char* text = std::getenv(name);
+    return text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+void Report(const char* what)
+{
+    CAutoLock __lock(&g_stepsLock);
+    for (const std::string& step : g_steps)
+        std::printf("  %s\n", step.c_str());
+    std::printf("%s. To repeat it: TESSARON_SEED=%u TESSARON_ROUNDS=1\n", what, g_seed.load());
+    std::fflush(stdout);
+}
+
+/// The addresses in the control at which a thread is and may return to, as addr2line wants them.
+void PrintStack(const CONTEXT& context)
+{
+    constexpr int kWordsSearched = 3000;
+    MEMORY_BASIC_INFORMATION about;
+    const auto print = [&](DWORD address) {
+        if (VirtualQuery(reinterpret_cast<void*>(address), &about, sizeof about) &&
+            about.AllocationBase == ControlModule() && about.Protect == PAGE_EXECUTE_READ)
+            std::printf(" +%lx", address - reinterpret_cast<DWORD>(ControlModule()));
+    };
+    std::printf("At %lx; in Tessaron.ocx:", context.Eip);
+    print(context.Eip);
+    const auto* word = reinterpret_cast<const DWORD*>(context.Esp);
+    VirtualQuery(word, &about, sizeof about);
+    const DWORD* end = static_cast<const DWORD*>(about.BaseAddress) + about.RegionSize / sizeof *word;
+    std::for_each(word, std::min(end, word + kWordsSearched), print);
+    std::puts("");
+}
+
+void Die(const char* what, const CONTEXT& context)
+{
+    PrintStack(context);
+    Report(what);
+    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+}
+
+// First in line, because the system swallows what is raised inside some window procedures.
+LONG WINAPI OnException(EXCEPTION_POINTERS* exception)
+{
+    if (const DWORD code = exception->ExceptionRecord->ExceptionCode; code >= ERROR_SEVERITY_ERROR) {
+        std::printf("Exception %lx. ", code);
+        Die("Crashed", *exception->ContextRecord);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnAbort(int)
+{
+    CONTEXT context;
+    RtlCaptureContext(&context);
+    Die("Aborted", context);
+}
+
+void WatchForHang(HANDLE done, DWORD threadId)
+{
+    for (unsigned seen = g_stepCount; WaitForSingleObject(done, kHangMs) == WAIT_TIMEOUT;) {
+        if (std::exchange(seen, g_stepCount.load()) != g_stepCount)
+            continue;
+        const unique_kernel_handle thread(OpenThread(THREAD_GET_CONTEXT, FALSE, threadId));
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(thread.get(), &context);
+        Die("Hung", context);
+    }
+}
+
+int WINAPI NoMessageBox(HWND, LPCWSTR, LPCWSTR, UINT)
+{
+    return IDOK;
+}
+
+INT_PTR WINAPI NoDialog(HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM)
+{
+    return IDOK;
+}
+
+void* AllocateLittle(std::size_t bytes)
+{
+    return bytes <= kLargestAllocation ? std::malloc(bytes) : nullptr;
+}
+
+BOOL WINAPI WriteLittle(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped)
+{
+    if (std::cmp_less_equal(bytes, g_diskRoom.load())) {
+        g_diskRoom -= bytes;
+        return WriteFile(file, data, bytes, written, overlapped);
+    }
+    *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+// A boundary logs the text of what it catches, and a window procedure has no other way to tell.
+void WINAPI ReadLogLine(LPCSTR line)
+{
+    for (const char* text : {"| unknown exception", "| vector::", "std::vector", "| basic_string", "::at",
+                             "| bad optional", "| bad_function_call", "| std::bad_array", "| std::get"}) {
+        if (std::strstr(line, text))
+            ADD_FAILURE() << line;
+    }
+}
+
+} // namespace
+
+void RunRounds(long rounds, const std::function<void(Dice&)>& round)
+{
+    const HMODULE module = ControlModule();
+    const ImportPatch patches[] = {
+        {"MessageBoxW", NoMessageBox, module},       {"DialogBoxParamW", NoDialog, module},
+        {"malloc", AllocateLittle, module},          {"WriteFile", WriteLittle, module},
+        {"OutputDebugStringA", ReadLogLine, module},
+    };
+    const unique_handle<void*, RemoveVectoredExceptionHandler> handler(
+        AddVectoredExceptionHandler(TRUE, OnException));
+    const scope_exit restore([before = std::signal(SIGABRT, OnAbort)] { std::signal(SIGABRT, before); });
+    const unique_kernel_handle done(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    const std::jthread watchdog(WatchForHang, done.get(), GetCurrentThreadId());
+    const scope_exit finish([&] { SetEvent(done.get()); });
+
+    const unsigned first = Setting("TESSARON_SEED", 1);
+    const unsigned count = Setting("TESSARON_ROUNDS", rounds);
+    for (g_seed = first; g_seed != first + count; ++g_seed) {
+        g_steps.clear();
+        Dice dice(g_seed);
+        EXPECT_NO_THROW(round(dice));
+        if (testing::Test::HasFailure())
+            return Report("Failed");
+    }
+    std::printf("%u rounds from seed %u, %u steps\n", count, first, g_stepCount.load());
+}
+
+void BeginStep(const std::string& what)
+{
+    ++g_stepCount;
+    g_diskRoom = kDiskBytesPerStep;
+    CAutoLock __lock(&g_stepsLock);
+    g_steps.push_back(what);
+    if (g_steps.size() > kStepsShown)
+        g_steps.pop_front();
+}

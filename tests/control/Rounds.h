@@ -1,0 +1,17 @@
+// Runs the seeded rounds of a hostile test, and says which seed crashed, hung or failed.
+#pragma once
+
+#include "control/Dice.h"
+
+#include <functional>
+#include <string>
+
+/// Each round has a seed of its own, counted up from TESSARON_SEED, so that it can be run alone.
+/// TESSARON_ROUNDS replaces `rounds`. The first round that fails is the last.
+///
+/// Meanwhile the control shows no modal box, its memory and its disk are small, and an exception that one of
+/// its boundaries has to catch is a failure, unless it is for want of memory.
+void RunRounds(long rounds, const std::function<void(Dice&)>& round);
+
+/// Names the next step of a round for the report of a failure. It is given new time and new room on the disk.
+void BeginStep(const std::string& what);
