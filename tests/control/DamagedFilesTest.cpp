@@ -78,10 +78,12 @@ void Damage(Bytes& file, const Bytes& other, Dice& dice)
         file.erase(file.begin() + at, file.begin() + at + span);
         break;
     case 8:
-        file.insert(file.begin() + at, other.begin() + dice.Pick({0L, dice.Below(other.size())}), other.end());
+        file.insert(file.begin() + at, other.begin() + dice.Pick({0L, dice.Below(other.size())}),
+                    other.end());
         break;
     default:
-        const char* tag = dice.Pick({"RIFF", "fmt ", "data", "LIST", "fact", "ID3\4", "Xing", "\xFF\xFB\x90"});
+        const char* tag =
+            dice.Pick({"RIFF", "fmt ", "data", "LIST", "fact", "ID3\4", "Xing", "\xFF\xFB\x90"});
         return Overwrite(file, at, tag, 4);
     }
 }
@@ -170,6 +172,7 @@ TEST_F(DamagedFiles, AreOpenedPaintedEditedAndSavedOrRefused)
 {
     const std::vector<Bytes> originals = MakeOriginals();
     ASSERT_FALSE(HasFailure());
+    const InFolder inFolder(folder);
     RunRounds(200, [&](Dice& dice) {
         const long which = dice.Below(originals.size());
         Bytes file = originals[which];

@@ -87,7 +87,8 @@ RandomArguments::RandomArguments(const Member& member, Dice& dice, long blockByt
 /// Makes the leading arguments that must agree with each other, or that chance would never get right.
 void RandomArguments::FitToMember(const std::string& name, long blockBytes, UINT* callback)
 {
-    const long size = m_dice.OneIn(3) ? m_dice.Below(kLargestBuffer) : std::min(m_dice.Number(), kLargestBuffer);
+    const long size =
+        m_dice.OneIn(3) ? m_dice.Below(kLargestBuffer) : std::min(m_dice.Number(), kLargestBuffer);
     if (name == "GetWavData") {
         values = {Make(VT_I4), Number(size), Pointer(VT_I2, 2 * std::max(size, 0L))};
     } else if (name == "GetBufferData") {
@@ -164,7 +165,8 @@ VARIANT RandomArguments::Array(const Bytes& bytes)
     description += " [" + std::to_string(bytes.size()) + "]";
     const GuardedBuffer& buffer = m_buffers.emplace_back(bytes.size());
     std::ranges::copy(bytes, buffer.data());
-    m_arrays.push_back({1, FADF_STATIC | FADF_FIXEDSIZE, 1, 0, buffer.data(), {{bytes.size(), m_dice.Number()}}});
+    m_arrays.push_back(
+        {1, FADF_STATIC | FADF_FIXEDSIZE, 1, 0, buffer.data(), {{bytes.size(), m_dice.Number()}}});
 
     VARIANT array{};
     array.vt = VT_ARRAY | m_dice.Pick({VT_UI1, VT_I1});
@@ -218,8 +220,8 @@ VARIANT RandomArguments::Misfit()
 std::string RandomArguments::Path()
 {
     if (m_dice.OneIn(6))
-        return m_dice.Pick<std::string>({"", ".", "temp", "no\\such.wav", "a?*.wav", "%s%n.mp3", "\xE9\x5C.wav",
-                                         std::string(m_dice.Between(200, 300), 'x') + ".wav",
+        return m_dice.Pick<std::string>({"", ".", "temp", "no\\such.wav", "a?*.wav", "%s%n.mp3",
+                                         "\xE9\x5C.wav", std::string(m_dice.Between(200, 300), 'x') + ".wav",
                                          std::string(5000, 'x') + ".mp3"});
     return m_dice.Pick({"long.wav", "long.wav", "long.wav", "short.wav", "empty.wav", "stereo.wav", "raw.pcm",
                         "raw.pcm", "out.wav", "out.wav", "out.pcm", "out.mp3"});
@@ -243,9 +245,11 @@ std::string RandomArguments::ValueOf(const std::string& parameter)
     if (parameter == "OriRecordFile")
         return Path();
     if (m_dice.OneIn(6))
-        return m_dice.Pick({"", "nan", "-inf", "1e99", "0.5", "99999999999999999999", "=;=;;#\"", "\"", "%n"});
+        return m_dice.Pick(
+            {"", "nan", "-inf", "1e99", "0.5", "99999999999999999999", "=;=;;#\"", "\"", "%n"});
     if (parameter == "AppendOneTagInfo")
-        return Pairs({"__TAG_TIME_BEGIN_IN_MS__", "__TAG_TIME_END_IN_MS__", "__TAG_TEXT__", "__TAG_BACK_COLOR__"}) +
+        return Pairs({"__TAG_TIME_BEGIN_IN_MS__", "__TAG_TIME_END_IN_MS__", "__TAG_TEXT__",
+                      "__TAG_BACK_COLOR__"}) +
                m_dice.Pick({"__TAG_POSITION__=UP", "__TAG_POSITION__=DOWN"});
     if (parameter == "RecordVScaleLineArr")
         return Pairs({"LineAtPos", "LineColor"}) + "#";

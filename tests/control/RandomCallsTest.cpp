@@ -46,7 +46,9 @@ public:
         m_control = dice.OneIn(8) ? std::make_unique<Control>() : std::make_unique<Control>(161, 80);
         m_control->SetParam("TempPath", "temp");
         (*m_control)("BackToOrigionHeight"); // which an earlier round's control may have left changed
-        m_control->sink->handler = [this](DISPID id, std::span<VARIANT> arguments) { OnEvent(id, arguments); };
+        m_control->sink->handler = [this](DISPID id, std::span<VARIANT> arguments) {
+            OnEvent(id, arguments);
+        };
     }
 
     void Run()

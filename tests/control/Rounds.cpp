@@ -106,6 +106,12 @@ INT_PTR WINAPI NoDialog(HINSTANCE, LPCWSTR, HWND, DLGPROC, LPARAM)
     return IDOK;
 }
 
+HRESULT WINAPI NoPropertyFrame(HWND, UINT, UINT, LPCOLESTR, ULONG, IUnknown**, ULONG, CLSID*, LCID, DWORD,
+                               void*)
+{
+    return S_OK;
+}
+
 void* AllocateLittle(std::size_t bytes)
 {
     return bytes <= kLargestAllocation ? std::malloc(bytes) : nullptr;
@@ -138,8 +144,11 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
 {
     const HMODULE module = ControlModule();
     const ImportPatch patches[] = {
-        {"MessageBoxW", NoMessageBox, module},       {"DialogBoxParamW", NoDialog, module},
-        {"malloc", AllocateLittle, module},          {"WriteFile", WriteLittle, module},
+        {"MessageBoxW", NoMessageBox, module},
+        {"DialogBoxParamW", NoDialog, module},
+        {"malloc", AllocateLittle, module},
+        {"WriteFile", WriteLittle, module},
+        {"OleCreatePropertyFrame", NoPropertyFrame, module},
         {"OutputDebugStringA", ReadLogLine, module},
     };
     const unique_handle<void*, RemoveVectoredExceptionHandler> handler(
