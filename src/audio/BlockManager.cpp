@@ -56,7 +56,7 @@ long CBlockManager::LoadWavFile(const std::string& path, long type, const WAVEFO
     m_nFileType = type;
     m_WavHeader = sourceHeader;
     // Half a sample at the file's end would put everything appended after it out of step.
-    const long begin = type == kWavFile ? sizeof(WavHeader) : 0;
+    const long begin = GetDataOffset(kSourceFile);
     AddBlockList({{kSourceFile, begin, begin + WholeSamples(source.GetTotalFileLength())}});
     m_WaveFile = std::move(source);
     m_nMode = 1;

@@ -51,6 +51,8 @@ public:
     long ReadBuffer(std::size_t& cursor, long& offset, long count, void* buffer) const;
     /// The number of bytes read, from `offset` bytes into `block`.
     long ReadBlockData(const CBlockPos& block, long offset, long bytes, void* buffer) const;
+    /// The byte at which the samples of kSourceFile or kMediumFile begin.
+    long GetDataOffset(long nFile) const;
     /// Opens the block's file anew and places it at the block: kOk or kCannotOpen.
     long GetDataStartPos(const CBlockPos& block, CFile& stream) const;
 

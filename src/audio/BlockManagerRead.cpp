@@ -65,6 +65,12 @@ long CBlockManager::ReadBlockData(const CBlockPos& block, long offset, long byte
     return FileOf(block).ReadAt(std::int64_t{block.lBegin} + offset, buffer, std::max(bytes, 0L));
 }
 
+long CBlockManager::GetDataOffset(long nFile) const
+{
+    CAutoLock __lock(&m_Lock);
+    return nFile == kSourceFile && m_nFileType == kWavFile ? sizeof(WavHeader) : 0;
+}
+
 long CBlockManager::GetDataStartPos(const CBlockPos& block, CFile& stream) const
 {
     LOG_TRACE("CBlockManager::GetDataStartPos() | ");

@@ -176,7 +176,7 @@ private:
 
     // Loading and edits
     void LoadPeaks(const std::string& name);
-    void FollowEdit(long pos);
+    void FollowEdit();
     void RescaleThumbToLength(long oldLength);
 
     // Layout

@@ -45,7 +45,7 @@ long CDrawAudioFile::DeleteWavData(long pos, long count)
 
     SetSelectRect();
     RescaleThumbToLength(oldLength);
-    FollowEdit(pos);
+    FollowEdit();
     return kOk;
 }
 
@@ -59,29 +59,27 @@ long CDrawAudioFile::InsertWavData(long pos, long bytes, const void* data)
     m_lSelStart = std::max(pos, 0L);
     m_lSelEnd = saturate(std::int64_t{m_lSelStart} + std::max(bytes, 0L) / sampleBytes);
     RescaleThumbToLength(oldLength);
-    FollowEdit(pos);
+    FollowEdit();
     return kOk;
 }
 
 long CDrawAudioFile::PasteFromClipBoard()
 {
     const long result = m_BlockManager.PasteFromClipBoard(m_lCursorPos);
-    FollowEdit(m_lCursorPos);
+    FollowEdit();
     return result;
 }
 
 long CDrawAudioFile::Undo()
 {
     const long result = m_BlockManager.Undo();
-    FollowEdit(0);
+    FollowEdit();
     return result;
 }
 
-/// The audio has changed from `pos` on.
-void CDrawAudioFile::FollowEdit(long pos)
+void CDrawAudioFile::FollowEdit()
 {
-    // The next paint that needs them takes the peaks anew, so a run of edits pays for them once.
-    m_FilePeaks.ForgetFrom(pos);
+    m_FilePeaks.ForgetColumns();
 
     const bool bWasWhole = IsZoomAll();
     SetMaxZoomFactor();

@@ -86,7 +86,7 @@ long CDrawAudioFile::DrawRealTimeWave8(CDC& dc)
         return 0;
 
     // A unit holds two samples. Of more columns than the strip has room for, the newest are drawn.
-    const SampleSource source{&m_BlockManager, &CBlockManager::ReadRecordBytes, SampleSource::Layout::Bytes,
+    const SampleSource source{&m_BlockManager, SampleSource::Origin::Recording, SampleSource::Layout::Bytes,
                               2 * length};
     const long shown = std::min(columns, WaveWidth() + 1);
     const long first = 2 * (m_nRealTimeDrawn / block * block) + (columns - shown) * perColumn;

@@ -61,11 +61,8 @@ long CDrawAudioFile::DrawPeakFile16(CDC& dc)
 {
     if (!HasWaveArea())
         return kOk;
-    const SampleSource source = FileSamples();
     const long first = m_lStartDrawPos / kPeakGroupSamples * kPeakGroupSamples;
-    std::vector<Peak> columns(WaveWidth());
-    for (long i = 0; i < WaveWidth(); ++i)
-        columns[i] = m_FilePeaks.GroupAt(source, first + std::int64_t{i} * m_nZoomFactor);
+    const auto columns = m_FilePeaks.GroupsAt(FileSamples(), first, m_nZoomFactor, WaveWidth());
     DrawFileColumns(dc, Rule::Words, columns, WaveWidth());
     return kOk;
 }
@@ -90,7 +87,7 @@ long CDrawAudioFile::DrawBuffers(CDC& dc, Layout layout, Rule rule)
     const ColumnGrid grid = ShownGrid(m_lStartDrawPos / block * block);
     const std::int64_t end = grid.first + (DrawnSamples() + WaveWidth()) / block * block;
     const long length = std::min(saturate(end), m_BlockManager.GetBufferDataLength());
-    const SampleSource source{&m_BlockManager, &CBlockManager::ReadRecordBytes, layout, length};
+    const SampleSource source{&m_BlockManager, SampleSource::Origin::Recording, layout, length};
     const CWaveTrace trace(kLeft, m_RecordPeaks.Columns(source, grid), CAmplitudeAxis(m_rectDrawWav, rule));
 
     const RECT selection = GetSelectRect();
@@ -157,7 +154,7 @@ SampleSource CDrawAudioFile::FileSamples() const
     // The store rounds its length down, and the few samples beyond it are drawn too.
     const long length = saturate(std::int64_t{m_BlockManager.GetWavDataLength()} + 7);
     const Layout layout = m_BlockManager.GetSampleWidth() == 8 ? Layout::Bytes : Layout::Words;
-    return {&m_BlockManager, &CBlockManager::ReadWavBytes, layout, length};
+    return {&m_BlockManager, SampleSource::Origin::Audio, layout, length};
 }
 
 /// The wave's columns, and as much of the one on its right edge as a sample more per pixel reaches.

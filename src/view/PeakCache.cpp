@@ -2,6 +2,7 @@
 
 #include "audio/Peaks.h"
 #include "util/Boundary.h"
+#include "util/Saturate.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,60 +27,73 @@ std::span<const Peak> CPeakCache::Columns(const SampleSource& source, const Colu
         return m_columns;
 
     const bool bWide = grid.perColumn >= kWideColumn;
-    CPeakScanner scanner(source, grid, GroupsUpTo(source, bWide ? grid.End() : 0));
+    CPeakScanner scanner(source, grid, bWide ? RunsOf(source, grid) : std::vector<PeakRun>());
     m_columns = scanner.Columns();
     m_columnsGrid = grid;
     m_columnsLength = scanner.Failed() ? -1 : source.length;
     return m_columns;
 }
 
-Peak CPeakCache::GroupAt(const SampleSource& source, std::int64_t position)
+std::vector<Peak> CPeakCache::GroupsAt(const SampleSource& source, long first, long step, long count)
 {
     FollowLayout(source);
-    const auto groups = GroupsUpTo(source, position + 1);
-    return position / kPeakGroupSamples < std::ssize(groups) / 2 ? PeakOf(groups.last(2)) : Peak{};
+    const ColumnGrid groups{0, kPeakGroupSamples, RoundDownToGroup(source.length)};
+    CPeakScanner scanner(source, groups, RunsOf(source, groups));
+    std::vector<Peak> peaks(count);
+    for (long i = 0; i < count; ++i) {
+        const long begin = RoundDownToGroup(saturate(first + std::int64_t{i} * step));
+        if (begin < groups.End())
+            peaks[i] = scanner.PeakBetween(begin, begin + kPeakGroupSamples);
+    }
+    return peaks;
 }
 
 void CPeakCache::Adopt(const SampleSource& source, std::vector<short> peaks)
 {
+    Clear();
     m_layout = source.layout;
-    m_pPeakData = std::move(peaks);
-    ForgetFrom(source.length);
-}
-
-void CPeakCache::ForgetFrom(long position)
-{
-    const std::size_t groups = std::max(position, 0L) / kPeakGroupSamples;
-    m_pPeakData.resize(std::min(m_pPeakData.size() / 2, groups) * 2);
-    m_columnsLength = -1;
+    peaks.resize(std::min<long>(peaks.size() / 2, source.length / kPeakGroupSamples) * 2);
+    m_pPeakData[SampleSource::Origin::SourceFile] = std::move(peaks);
 }
 
 // The host can change the sample width under recorded data.
 void CPeakCache::FollowLayout(const SampleSource& source)
 {
-    if (std::exchange(m_layout, source.layout) != source.layout)
-        ForgetFrom(0);
+    if (m_layout == source.layout)
+        return;
+    Clear();
+    m_layout = source.layout;
 }
 
-/// The whole groups of the source that begin before `end`, or as many of them as can be had.
-std::span<const short> CPeakCache::GroupsUpTo(const SampleSource& source, std::int64_t end)
+/// The grid's samples with the peaks of their groups, or as many of those as can be had.
+std::vector<PeakRun> CPeakCache::RunsOf(const SampleSource& source, const ColumnGrid& grid)
 {
-    const long last = RoundDownToGroup(std::min<std::int64_t>(end + kPeakGroupSamples - 1, source.length));
-    const std::size_t values = PeakValueCount(last);
-    if (m_pPeakData.size() < values)
-        run_guarded("CPeakCache::Extend()", [&] { Extend(source, last); });
-    return std::span(m_pPeakData).first(std::min(values, m_pPeakData.size()));
+    const auto pieces = source.Pieces(grid.first, saturate(grid.End()));
+    std::map<SampleSource::Origin, long> needed;
+    for (const auto& [begin, end, origin, offset] : pieces)
+        needed[origin] = std::max(needed[origin], offset + (end - begin));
+    for (const auto& [origin, length] : needed) {
+        const SampleSource samples{source.store, origin, source.layout, length};
+        run_guarded("CPeakCache::Extend()", [&] { Extend(samples); });
+    }
+
+    std::vector<PeakRun> runs;
+    for (const auto& [begin, end, origin, offset] : pieces)
+        runs.push_back({begin, end, offset, m_pPeakData[origin]});
+    return runs;
 }
 
-void CPeakCache::Extend(const SampleSource& source, long end)
+void CPeakCache::Extend(const SampleSource& source)
 {
-    m_pPeakData.reserve(PeakValueCount(source.length));
+    std::vector<short>& peaks = m_pPeakData[source.origin];
+    const long end = RoundDownToGroup(source.length);
+    peaks.reserve(PeakValueCount(end));
     std::vector<short> chunk;
-    for (long done = m_pPeakData.size() / 2 * kPeakGroupSamples; done < end; done += chunk.size()) {
+    for (long done = peaks.size() / 2 * kPeakGroupSamples; done < end; done += chunk.size()) {
         chunk.resize(std::min(end - done, SampleSource::kChunk));
         if (!source.Read(done, chunk))
             return;
-        m_pPeakData.resize(PeakValueCount(done + chunk.size()));
-        ComputePeaks(chunk, &m_pPeakData[PeakValueCount(done)]);
+        peaks.resize(PeakValueCount(done + chunk.size()));
+        ComputePeaks(chunk, &peaks[PeakValueCount(done)]);
     }
 }

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
 constexpr Peak kNoPeak{std::numeric_limits<short>::min(), std::numeric_limits<short>::max()};
+constexpr Peak kAnyPeak{kNoPeak.min, kNoPeak.max};
 
 Peak Merge(Peak a, Peak b)
 {
@@ -20,9 +22,14 @@ bool Covers(Peak outer, Peak inner)
 }
 
 /// The first group that begins at or after a position.
-std::int64_t GroupFrom(std::int64_t position)
+long GroupFrom(long position)
 {
-    return (position + kPeakGroupSamples - 1) / kPeakGroupSamples;
+    return PeakValueCount(position) / 2;
+}
+
+Peak PeakOfGroups(const PeakRun& run, long first, long end)
+{
+    return PeakOf(run.groups.subspan(first * 2, (end - first) * 2));
 }
 
 } // namespace
@@ -37,8 +44,8 @@ Peak PeakOf(std::span<const short> values)
     return {high, low};
 }
 
-CPeakScanner::CPeakScanner(const SampleSource& source, const ColumnGrid& grid, std::span<const short> groups)
-    : m_source(source), m_grid(grid), m_groups(groups)
+CPeakScanner::CPeakScanner(const SampleSource& source, const ColumnGrid& grid, std::vector<PeakRun> runs)
+    : m_source(source), m_grid(grid), m_runs(std::move(runs))
 {}
 
 std::vector<Peak> CPeakScanner::Columns()
@@ -46,34 +53,59 @@ std::vector<Peak> CPeakScanner::Columns()
     std::vector<Peak> columns;
     columns.reserve(m_grid.WholeColumns() + 1);
     for (std::int64_t begin = m_grid.first; begin < m_grid.End(); begin += m_grid.perColumn)
-        columns.push_back(ColumnPeak(begin, std::min(begin + m_grid.perColumn, m_grid.End())));
+        columns.push_back(PeakBetween(begin, std::min(begin + m_grid.perColumn, m_grid.End())));
     return columns;
 }
 
-Peak CPeakScanner::ColumnPeak(std::int64_t begin, std::int64_t end)
+Peak CPeakScanner::PeakBetween(std::int64_t begin, std::int64_t end)
 {
-    const long groupCount = m_groups.size() / 2;
-    const long last = std::min<std::int64_t>(end / kPeakGroupSamples, groupCount);
-    const long first = std::min<std::int64_t>(GroupFrom(begin), last);
-    Peak peak = PeakOfGroups(first, last);
+    Peak peak = kNoPeak;
+    m_fringes.clear();
+    std::int64_t done = begin;
+    auto run = std::ranges::upper_bound(m_runs, begin, {}, &PeakRun::end);
+    for (; run != m_runs.end() && done < end; ++run) {
+        const long next = std::min<std::int64_t>(end, run->end);
+        peak = Merge(peak, Summarise(*run, std::exchange(done, next), next));
+    }
+    if (done < end)
+        m_fringes.push_back({done, end, kAnyPeak});
 
     // There is no whole group inside, or only ones so low that their stored maximum is not exact.
     if (peak.max <= kNoPeak.max + 1)
         return Scan(begin, end);
 
-    // A group that straddles an edge is read only when it could change the column.
-    const long innerBegin = first * kPeakGroupSamples;
-    const long innerEnd = last * kPeakGroupSamples;
-    if (begin < innerBegin && !Covers(peak, PeakOfGroups(first - 1, first)))
-        peak = Merge(peak, Scan(begin, innerBegin));
-    if (innerEnd < end && (last == groupCount || !Covers(peak, PeakOfGroups(last, last + 1))))
-        peak = Merge(peak, Scan(innerEnd, end));
+    // A group that the column's edge or an edit cuts through is read only when it could change the column.
+    for (const Fringe& fringe : m_fringes) {
+        if (!Covers(peak, fringe.bound))
+            peak = Merge(peak, Scan(fringe.begin, fringe.end));
+    }
     return peak;
 }
 
-Peak CPeakScanner::PeakOfGroups(long first, long end) const
+/// The peak of the whole groups in a part of a run. The rest of that part joins the fringes.
+Peak CPeakScanner::Summarise(const PeakRun& run, long begin, long end)
 {
-    return PeakOf(m_groups.subspan(first * 2, (end - first) * 2));
+    const long shift = run.offset - run.begin;
+    const long first = GroupFrom(begin + shift);
+    const long last = std::min<long>((end + shift) / kPeakGroupSamples, run.groups.size() / 2);
+    if (first >= last) {
+        AddFringe(run, begin, end);
+        return kNoPeak;
+    }
+    AddFringe(run, begin, first * kPeakGroupSamples - shift);
+    AddFringe(run, last * kPeakGroupSamples - shift, end);
+    return PeakOfGroups(run, first, last);
+}
+
+void CPeakScanner::AddFringe(const PeakRun& run, long begin, long end)
+{
+    if (begin == end)
+        return;
+    const long shift = run.offset - run.begin;
+    const long last = GroupFrom(end + shift);
+    const bool bKnown = last <= std::ssize(run.groups) / 2;
+    m_fringes.push_back(
+        {begin, end, bKnown ? PeakOfGroups(run, (begin + shift) / kPeakGroupSamples, last) : kAnyPeak});
 }
 
 Peak CPeakScanner::Scan(std::int64_t begin, std::int64_t end)
@@ -93,9 +125,9 @@ Peak CPeakScanner::Scan(std::int64_t begin, std::int64_t end)
 
 void CPeakScanner::Fetch(long begin, long end)
 {
-    // The rest of a straddling group begins the next column; beyond the groups, all that follows is wanted.
-    const bool bSummarised = end <= std::ssize(m_groups) / 2 * kPeakGroupSamples;
-    const std::int64_t wanted = bSummarised ? GroupFrom(end) * kPeakGroupSamples : m_grid.End();
+    // The rest of a straddling group begins the next column; without groups, all that follows is wanted.
+    const std::int64_t wanted =
+        m_runs.empty() ? m_grid.End() : std::max<std::int64_t>(end, std::int64_t{begin} + kPeakGroupSamples);
     m_first = begin;
     m_samples.resize(std::min<std::int64_t>({wanted - begin, m_source.length - begin, SampleSource::kChunk}));
     m_failed |= !m_source.Read(begin, m_samples);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -181,6 +182,35 @@ TEST_F(Waveform, FollowsEditsAndUndo)
     EXPECT_TRUE(Shows(Join({Slice(shorter, 0, cursor), piece, Slice(shorter, cursor, shorter.size())})));
 }
 
+TEST_F(Waveform, EqualsThePlainWalkOverManyPiecesOfBothFiles)
+{
+    std::vector<Samples> history{Spiky(400'000)};
+    Load(history.back());
+    std::mt19937 random(1);
+    for (int edit = 1; edit <= 120; ++edit) {
+        const Samples& now = history.back();
+        const long position = random() % now.size();
+        const long count = 1 + random() % (edit % 2 ? 200 : 6000); // within a group, or across columns
+        if (edit % 7 == 0) {
+            view.Undo();
+            history.pop_back();
+        } else if (random() % 2) {
+            view.DeleteWavData(position, count);
+            history.push_back(Join({Slice(now, 0, position), Slice(now, position + count, now.size())}));
+        } else {
+            // Loud, so that a piece shows which is taken for its neighbour in the medium file.
+            const Samples piece = Noise(count, edit, 250 * edit);
+            Insert(position, piece);
+            history.push_back(Join({Slice(now, 0, position), piece, Slice(now, position, now.size())}));
+        }
+        if (edit % 15 == 0) {
+            ASSERT_TRUE(Shows(history.back())) << edit;
+        }
+    }
+    view.SetShowRange(123'457, 350'000);
+    EXPECT_TRUE(Shows(history.back()));
+}
+
 TEST_F(Waveform, EightBitFilesHaveOneRowAStep)
 {
     Bytes bytes;
@@ -226,7 +256,7 @@ TEST_F(Waveform, StoredRecordingsEqualThePlainWalk)
     }
 }
 
-TEST_F(Waveform, ZoomedOutItReadsLittleAndADragReadsNothing)
+TEST_F(Waveform, ZoomedOutItReadsLittleAlsoAfterAnEditAndADragReadsNothing)
 {
     Load(Spiky(1'000'000));
     const ImportPatch watch = WatchReads();
@@ -238,13 +268,20 @@ TEST_F(Waveform, ZoomedOutItReadsLittleAndADragReadsNothing)
     view.SetSelectByPixels(10, 50);
     Paint();
     EXPECT_EQ(g_bytesRead, 0);
+
+    view.DeleteWavData(3, 1001);
+    Insert(77, Spiky(1000));
+    Paint();
+    view.Undo();
+    Paint();
+    EXPECT_LT(g_bytesRead, 40'000);
 }
 
 TEST_F(Waveform, AFailedReadIsFlatAndIsNotRemembered)
 {
     const Samples samples = Spiky(300'000);
-    Load(samples);
-    view.Undo(); // drops the peaks
+    Load({});
+    Insert(0, samples); // the next paint takes their peaks
     const ImportPatch watch = WatchReads();
     g_readsFail = true;
     EXPECT_TRUE(Shows({}));
