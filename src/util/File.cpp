@@ -20,6 +20,17 @@ constexpr OpenFlags kOpenFlags[] = {
     {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS},
 };
 
+bool SeekTo(HANDLE file, std::int64_t offset)
+{
+    return offset >= 0 && SetFilePointerEx(file, {.QuadPart = offset}, nullptr, FILE_BEGIN);
+}
+
+std::size_t ReadFrom(HANDLE file, void* buffer, std::size_t bytes)
+{
+    DWORD done = 0;
+    return ReadFile(file, buffer, bytes, &done, nullptr) ? done : 0;
+}
+
 } // namespace
 
 bool CFile::Open(const std::string& path, Mode mode)
@@ -47,24 +58,18 @@ bool CFile::SetLength(std::int64_t length)
 
 bool CFile::Seek(std::int64_t offset)
 {
-    return SetFilePointerEx(m_hFile.get(), {.QuadPart = offset}, nullptr, FILE_BEGIN);
+    return SeekTo(m_hFile.get(), offset);
 }
 
 std::size_t CFile::Read(void* buffer, std::size_t bytes)
 {
-    DWORD done = 0;
-    return ReadFile(m_hFile.get(), buffer, bytes, &done, nullptr) ? done : 0;
+    return ReadFrom(m_hFile.get(), buffer, bytes);
 }
 
+// Not one ReadFile with an OVERLAPPED offset: under Wine each of those waits for an answer from its server.
 std::size_t CFile::ReadAt(std::int64_t offset, void* buffer, std::size_t bytes) const
 {
-    if (offset < 0)
-        return 0;
-    OVERLAPPED position{};
-    position.Offset = static_cast<DWORD>(offset);
-    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD done = 0;
-    return ReadFile(m_hFile.get(), buffer, bytes, &done, &position) ? done : 0;
+    return SeekTo(m_hFile.get(), offset) ? ReadFrom(m_hFile.get(), buffer, bytes) : 0;
 }
 
 bool CFile::Write(const void* data, std::size_t bytes)

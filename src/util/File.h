@@ -33,7 +33,7 @@ public:
 
     /// The number of bytes read, which is short at the file's end and on an error.
     std::size_t Read(void* buffer, std::size_t bytes);
-    /// Seek and Read in one system call.
+    /// Seek and Read. It moves the position too, so threads that share a file need a lock.
     std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t bytes) const;
     /// True when every byte was written.
     bool Write(const void* data, std::size_t bytes);
