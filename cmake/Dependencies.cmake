@@ -16,7 +16,8 @@ target_include_directories(samplerate SYSTEM PUBLIC ${samplerate_dir}/include)
 target_compile_definitions(samplerate PRIVATE
     PACKAGE="libsamplerate" VERSION="0.2.2" HAVE_STDBOOL_H CPU_CLIPS_POSITIVE=0 CPU_CLIPS_NEGATIVE=0
     ENABLE_SINC_FAST_CONVERTER ENABLE_SINC_MEDIUM_CONVERTER NDEBUG)
-target_compile_options(samplerate PRIVATE -O3 -w)
+# Without errno to set, rounding a position is one instruction and not a call for every sample.
+target_compile_options(samplerate PRIVATE -O3 -w -fno-math-errno)
 install(FILES ${samplerate_dir}/COPYING DESTINATION . RENAME LICENSE-libsamplerate.txt)
 
 if(TESSARON_CHECKED)
