@@ -9,7 +9,7 @@ namespace {
 constexpr short kFullGroupStart = 32767;
 constexpr short kPartialGroupStart = 32765;
 
-// Every edit passes the whole audio through here, so it takes eight samples at a time in any build.
+// Opening a file passes all of it through here, so it takes eight samples at a time in any build.
 [[gnu::no_sanitize("undefined")]] void FullGroupPeaks(const short* samples, short* pair)
 {
     const auto* vectors = reinterpret_cast<const __m128i*>(samples);
