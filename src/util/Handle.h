@@ -43,7 +43,6 @@ private:
 
 using unique_kernel_handle = unique_handle<HANDLE, CloseHandle>;
 using unique_module = unique_handle<HMODULE, FreeLibrary>;
-using unique_key = unique_handle<HKEY, RegCloseKey>;
 
 /// Runs a function on every way out of a block.
 template <class Function>
