@@ -126,6 +126,8 @@ public:
     long DrawScrollBar(CDC& dc);
     long DrawCursor(CDC& dc) const;
     long DrawPlayCursor(CDC& dc) const;
+    /// For a caller that must name a painter and wants nothing painted.
+    long DrawNothing(CDC&) const { return 0; }
 
     /// These two choose among the renderers below them.
     long DrawWave16(CDC& dc);
