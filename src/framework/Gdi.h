@@ -2,6 +2,7 @@
 #pragma once
 
 #include "util/Handle.h"
+#include "util/Saturate.h"
 
 #include <windows.h>
 
@@ -14,14 +15,15 @@ using unique_palette = unique_handle<HPALETTE, DeleteObject>;
 using unique_pen = unique_handle<HPEN, DeleteObject>;
 using unique_dc = unique_handle<HDC, DeleteDC>;
 
+// A container may hand over any rectangle, also one that is too wide for a long.
 constexpr long Width(const RECT& rect)
 {
-    return rect.right - rect.left;
+    return saturate(std::int64_t{rect.right} - rect.left);
 }
 
 constexpr long Height(const RECT& rect)
 {
-    return rect.bottom - rect.top;
+    return saturate(std::int64_t{rect.bottom} - rect.top);
 }
 
 /// The left and top edges are inside, the right and bottom ones are not.
