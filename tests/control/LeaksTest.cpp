@@ -3,23 +3,31 @@
 #include "support/FakeMixer.h"
 #include "support/Shell.h"
 
+#include <malloc.h>
 #include <tlhelp32.h>
 
 #include <filesystem>
 
 namespace {
 
-long HeapBytes()
+long BytesOn(HANDLE heap)
 {
-    HANDLE heaps[64];
+    HeapLock(heap);
+    const scope_exit unlock([&] { HeapUnlock(heap); });
     long bytes = 0;
-    for (const HANDLE heap : std::span(heaps, GetProcessHeaps(std::size(heaps), heaps))) {
-        HeapLock(heap);
-        for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
-            bytes += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
-        HeapUnlock(heap);
-    }
+    for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
+        bytes += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
     return bytes;
+}
+
+long RunTimeHeapBytes()
+{
+    return BytesOn(reinterpret_cast<HANDLE>(_get_heap_handle()));
+}
+
+long ProcessHeapBytes()
+{
+    return BytesOn(GetProcessHeap());
 }
 
 long AddressSpaceKilobytes()
@@ -80,15 +88,20 @@ long UnixFiles()
     return std::ranges::distance(std::filesystem::directory_iterator("Z:\\proc\\self\\fdinfo"));
 }
 
-/// The slack is for what the system keeps for itself. It does not depend on the number of rounds.
+/// The slack is for what the system keeps for itself.
 constexpr struct {
     const char* name;
     long (*measure)();
     long slack;
+    long slackPerRound = 0;
 } kResources[] = {
-    {"heap bytes", HeapBytes, 4000}, {"kilobytes of address space", AddressSpaceKilobytes, 8192},
-    {"threads", Threads, 2},         {"kernel handles", KernelHandles, 4},
-    {"GDI objects", GdiObjects, 4},  {"windows", Windows, 0},
+    {"bytes on the run time's heap", RunTimeHeapBytes, 200},
+    {"bytes on the process heap", ProcessHeapBytes, 4000, 12}, // in Wine each WMI query leaves 100 behind
+    {"kilobytes of address space", AddressSpaceKilobytes, 8192},
+    {"threads", Threads, 2},
+    {"kernel handles", KernelHandles, 4},
+    {"GDI objects", GdiObjects, 4},
+    {"windows", Windows, 0},
     {"Unix files", UnixFiles, 4},
 };
 
@@ -161,10 +174,10 @@ TEST(LeaksLoopback, NothingGrowsOverManyControls)
     long round = 0;
     RunRounds(60, [&](Dice&) { CreateUseAndRelease(round++ % kWays, temp); });
 
-    for (auto was = before.begin(); const auto& [name, measure, slack] : kResources) {
+    for (auto was = before.begin(); const auto& [name, measure, slack, slackPerRound] : kResources) {
         const long now = measure();
         std::printf("%s: %ld, then %ld\n", name, *was, now);
-        EXPECT_LE(now, *was++ + slack) << name;
+        EXPECT_LE(now, *was++ + slack + round * slackPerRound) << name;
     }
     EXPECT_EQ(folder.Names(), names);
 }

@@ -55,8 +55,9 @@ public:
     {
         while (m_stepsLeft > 0 && m_control->dispatch)
             Step();
-        BeginStep("release");
+        Note("release");
         m_control->Release();
+        FailAllocation(0);
         PumpMessages();
     }
 
@@ -79,12 +80,20 @@ private:
             Idle();
     }
 
-    void Note(const std::string& what) const { BeginStep(std::string(2 * m_depth, ' ') + what); }
+    void Note(const std::string& what)
+    {
+        const long failing =
+            m_bShortOfMemory && m_dice.OneIn(3) ? m_dice.Between(1, m_dice.Pick({4, 12, 60})) : 0;
+        BeginStep(std::string(2 * m_depth, ' ') + what +
+                  (failing ? ", failing allocation " + std::to_string(failing) : ""));
+        FailAllocation(failing);
+    }
 
     HWND Window() const { return m_control->container ? m_control->container->ControlWindow() : nullptr; }
 
     void Call()
     {
+        FailAllocation(0);
         static const std::vector<Member> members = MembersOf(*m_control->dispatch.Get());
         ASSERT_FALSE(members.empty());
         const Member& member = m_dice.OneIn(4)
@@ -114,18 +123,19 @@ private:
     }
 
     /// At most one side is long, to keep the bitmaps small.
-    SIZE Size()
+    RECT Rectangle()
     {
-        const long side = m_dice.OneIn(10) ? m_dice.Pick({4000, 32767, 70000}) : m_dice.Between(-2, 300);
-        const long other = m_dice.Between(-2, side > 300 ? 3 : 100);
-        return m_dice.OneIn(4) ? SIZE{other, side} : SIZE{side, other};
+        const bool bLong = m_dice.OneIn(6);
+        const long from = bLong && m_dice.OneIn(2) ? m_dice.Extreme() : 0;
+        const long to = bLong ? m_dice.Extreme() : m_dice.Between(-2, 300);
+        const long across = m_dice.Between(-2, bLong ? 3 : 100);
+        return m_dice.OneIn(4) ? RECT{0, from, across, to} : RECT{from, 0, to, across};
     }
 
     void Resize()
     {
-        const SIZE size = m_dice.OneIn(3) ? SIZE{161, 80} : Size();
-        Note("resize " + testing::PrintToString(std::pair(size.cx, size.cy)));
-        const RECT position{0, 0, size.cx, size.cy};
+        const RECT position = m_dice.OneIn(3) ? RECT{0, 0, 161, 80} : Rectangle();
+        Note("resize " + testing::PrintToString(position));
         if (m_control->container)
             m_control->container->OnPosRectChange(&position);
     }
@@ -133,10 +143,10 @@ private:
     void UseOle()
     {
         const auto object = com_query<IOleObject>(m_control->dispatch.Get());
-        const long action = m_dice.Below(8);
+        const long action = m_dice.Below(9);
         Note("OLE action " + std::to_string(action));
         if (action == 0) {
-            const RECT bounds{m_dice.Between(-50, 50), m_dice.Between(-50, 50), m_dice.Below(200), 40};
+            const RECT bounds = Rectangle();
             EXPECT_NE(OleDraw(object.Get(), DVASPECT_CONTENT, Canvas(50, 50).Dc(), &bounds), E_UNEXPECTED);
         } else if (action == 1) {
             com_query<IOleControl>(object.Get())->FreezeEvents(m_dice.OneIn(4));
@@ -144,6 +154,10 @@ private:
             Reload(*com_query<IPersistStreamInit>(object.Get()).Get());
         } else if (action == 3) {
             m_dice.OneIn(2) ? object->Close(OLECLOSE_NOSAVE) : DestroyWindow(Window());
+        } else if (action == 5) {
+            const RECT himetric = Rectangle();
+            SIZEL extent{himetric.right, himetric.bottom};
+            EXPECT_EQ(object->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
         } else {
             const long verb = action == 4 ? m_dice.Between(OLEIVERB_PROPERTIES, 1) : OLEIVERB_INPLACEACTIVATE;
             object->DoVerb(verb, nullptr, nullptr, 0, nullptr, nullptr);
@@ -155,7 +169,7 @@ private:
     {
         com_ptr<IStream> stream;
         ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()), S_OK);
-        EXPECT_EQ(properties.Save(stream.Get(), TRUE), S_OK);
+        EXPECT_NE(properties.Save(stream.Get(), TRUE), E_UNEXPECTED);
         constexpr long kPastExtent = 12; // a huge window would only be slow
         const long number = m_dice.Number();
         stream->Seek({.QuadPart = m_dice.Between(kPastExtent, 100)}, STREAM_SEEK_SET, nullptr);
@@ -211,6 +225,7 @@ private:
     static inline WildHost* s_current = nullptr;
 
     Dice& m_dice;
+    const bool m_bShortOfMemory = m_dice.OneIn(3);
     std::unique_ptr<Control> m_control;
     int m_stepsLeft = kStepsPerRound;
     int m_depth = 0;

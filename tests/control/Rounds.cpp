@@ -22,6 +22,7 @@ constexpr std::size_t kStepsShown = 400;
 std::atomic<unsigned> g_seed;
 std::atomic<unsigned> g_stepCount;
 std::atomic<long> g_diskRoom;
+std::atomic<long> g_allocationsLeft; // up to and with the one that fails
 CLock g_stepsLock;
 std::deque<std::string> g_steps;
 
@@ -114,7 +115,8 @@ HRESULT WINAPI NoPropertyFrame(HWND, UINT, UINT, LPCOLESTR, ULONG, IUnknown**, U
 
 void* AllocateLittle(std::size_t bytes)
 {
-    return bytes <= kLargestAllocation ? std::malloc(bytes) : nullptr;
+    const bool bFails = bytes > kLargestAllocation || (g_allocationsLeft > 0 && --g_allocationsLeft == 0);
+    return bFails ? nullptr : std::malloc(bytes);
 }
 
 BOOL WINAPI WriteLittle(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped)
@@ -168,6 +170,11 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
             return Report("Failed");
     }
     std::printf("%u rounds from seed %u, %u steps\n", count, first, g_stepCount.load());
+}
+
+void FailAllocation(long number)
+{
+    g_allocationsLeft = number;
 }
 
 void BeginStep(const std::string& what)
