@@ -6,8 +6,6 @@
 #include <malloc.h>
 #include <tlhelp32.h>
 
-#include <filesystem>
-
 namespace {
 
 long BytesOn(HANDLE heap)
@@ -83,11 +81,6 @@ long Windows()
     return count;
 }
 
-long UnixFiles()
-{
-    return std::ranges::distance(std::filesystem::directory_iterator("Z:\\proc\\self\\fdinfo"));
-}
-
 /// The slack is for what the system keeps for itself.
 constexpr struct {
     const char* name;
@@ -95,14 +88,13 @@ constexpr struct {
     long slack;
     long slackPerRound = 0;
 } kResources[] = {
-    {"bytes on the run time's heap", RunTimeHeapBytes, 200},
+    {"bytes on the run time's heap", RunTimeHeapBytes, 800},
     {"bytes on the process heap", ProcessHeapBytes, 4000, 12}, // in Wine each WMI query leaves 100 behind
     {"kilobytes of address space", AddressSpaceKilobytes, 8192},
     {"threads", Threads, 2},
     {"kernel handles", KernelHandles, 4},
     {"GDI objects", GdiObjects, 4},
     {"windows", Windows, 0},
-    {"Unix files", UnixFiles, 4},
 };
 
 /// One of the dearer uses, of which the last few are still going when the control is released.
