@@ -2,6 +2,20 @@
 
 #include "framework/OleControl.h"
 
+#include <algorithm>
+
+namespace {
+
+/// GDI's coordinates have 28 bits. Stretching to a rectangle beyond them can fault inside the system.
+bool FitsGdi(const RECTL& rect)
+{
+    constexpr long kLimit = 1 << 27;
+    const auto [least, most] = std::minmax({rect.left, rect.top, rect.right, rect.bottom});
+    return least >= -kLimit && most < kLimit;
+}
+
+} // namespace
+
 STDMETHODIMP CControlView::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC target, LPCRECTL bounds,
                                 LPCRECTL, BOOL(STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR)
 {
@@ -9,6 +23,8 @@ STDMETHODIMP CControlView::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC,
         return DV_E_DVASPECT;
     if (!target || !bounds)
         return E_INVALIDARG;
+    if (!FitsGdi(*bounds))
+        return OLE_E_INVALIDRECT;
 
     return Guarded("IViewObject::Draw()", [&] {
         m_Owner.EnsureInitialized();

@@ -231,6 +231,26 @@ private:
     int m_depth = 0;
 };
 
+TEST(ExtremeBounds, AreDrawnIntoOrRefused)
+{
+    RunRounds(1, [](Dice&) {
+        const Control control(161, 80);
+        const Canvas canvas(50, 50);
+        constexpr long kEdges[] = {LONG_MIN, -(1 << 30),    -(1 << 27), -1,      0,
+                                   1,        (1 << 27) - 1, 1 << 30,    LONG_MAX};
+        for (const long from : kEdges) {
+            for (const long to : kEdges) {
+                for (const RECT& bounds : {RECT{from, 0, to, 3}, RECT{0, from, 3, to}}) {
+                    BeginStep("draw " + testing::PrintToString(bounds));
+                    const HRESULT result =
+                        OleDraw(control.dispatch.Get(), DVASPECT_CONTENT, canvas.Dc(), &bounds);
+                    EXPECT_TRUE(result == S_OK || result == OLE_E_INVALIDRECT) << result;
+                }
+            }
+        }
+    });
+}
+
 // The devices keep their own time, so a seed that fails may need several tries to fail again.
 TEST(RandomCallsLoopback, NeverCrashOrHangAndLeaveNoTempFile)
 {
