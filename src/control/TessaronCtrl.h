@@ -361,6 +361,9 @@ private:
     void ReportRelease(bool bInWave);
 
     // ---- TessaronCtrlNotices.cpp: the devices' callbacks, on their threads
+    using DataHandler = void (CTessaronCtrl::*)(std::span<const std::uint8_t>);
+    static void PostNotice(void* pUser, void (CTessaronCtrl::*handler)());
+    static void PostNotice(void* pUser, DataHandler handler, std::span<const char> data);
     static void BufferPlayEnd(long lDonePos, long lSamples, void* pUser);
     static void EndOfPlaying(void* pUser);
     static void RealTimeBufferPlayEnd(char* pData, unsigned long dwBytes, long, unsigned long, void* pUser);
@@ -392,7 +395,7 @@ private:
     long SaveRecordFile();
 
     // ---- TessaronCtrlBlocks.cpp
-    void TakeStereoBlock(const Bytes& frames);
+    void TakeStereoBlock(std::span<const std::uint8_t> frames);
     void OfferBothChannels(const Bytes& left, Bytes right);
     void AssembleBlocks(std::span<const std::uint8_t> data);
     Bytes PadToBlock(Bytes data);

@@ -34,7 +34,7 @@ struct ChannelData {
 } // namespace
 
 /// The left channel is recorded; the right one only goes to the host.
-void CTessaronCtrl::TakeStereoBlock(const Bytes& frames)
+void CTessaronCtrl::TakeStereoBlock(std::span<const std::uint8_t> frames)
 {
     const std::size_t sampleBytes = Store().GetRecordDataFormat().nBlockAlign;
     const Bytes left = Channel(frames, sampleBytes, 0);

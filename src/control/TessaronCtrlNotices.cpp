@@ -4,46 +4,46 @@
 // the playback or the take that the control's state describes.
 #include "control/TessaronCtrl.h"
 
+void CTessaronCtrl::PostNotice(void* pUser, void (CTessaronCtrl::*handler)())
+{
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    run_guarded("CTessaronCtrl::PostNotice()", [&] { self->m_Notices.Post(std::bind_front(handler, self)); });
+}
+
+/// With a copy of the data, which the device takes back when its callback returns.
+void CTessaronCtrl::PostNotice(void* pUser, DataHandler handler, std::span<const char> data)
+{
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    run_guarded("CTessaronCtrl::PostNotice()", [&] {
+        self->m_Notices.Post(std::bind_front(handler, self, Bytes(data.begin(), data.end())));
+    });
+}
+
 void CTessaronCtrl::BufferPlayEnd(long, long, void* pUser)
 {
     LOG_TRACE("CTessaronCtrl::BufferPlayEnd() | ");
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::BufferPlayEnd()",
-                [=] { self->m_Notices.Post([self] { self->OnBlockPlayed(); }); });
+    PostNotice(pUser, &CTessaronCtrl::OnBlockPlayed);
 }
 
 void CTessaronCtrl::EndOfPlaying(void* pUser)
 {
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::EndOfPlaying()",
-                [=] { self->m_Notices.Post([self] { self->OnPlaybackEnded(); }); });
+    PostNotice(pUser, &CTessaronCtrl::OnPlaybackEnded);
 }
 
 void CTessaronCtrl::RealTimeBufferPlayEnd(char* pData, unsigned long dwBytes, long, unsigned long,
                                           void* pUser)
 {
     LOG_TRACE("CTessaronCtrl::RealTimeBufferPlayEnd() | ");
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::RealTimeBufferPlayEnd()", [=] {
-        self->m_Notices.Post(
-            [self, played = Bytes(pData, pData + dwBytes)] { self->AssembleBlocks(played); });
-    });
+    PostNotice(pUser, &CTessaronCtrl::AssembleBlocks, {pData, dwBytes});
 }
 
 void CTessaronCtrl::EndOfStream(void* pUser)
 {
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::EndOfPlaying()",
-                [=] { self->m_Notices.Post([self] { self->OnStreamEnded(); }); });
+    PostNotice(pUser, &CTessaronCtrl::OnStreamEnded);
 }
 
 void CTessaronCtrl::OnStereoSoundIn(char* pData, unsigned long dwBytes, void* pUser)
 {
-    if (dwBytes == 0)
-        return;
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::OnStereoSoundIn()", [=] {
-        self->m_Notices.Post(
-            [self, frames = Bytes(pData, pData + dwBytes)] { self->TakeStereoBlock(frames); });
-    });
+    if (dwBytes != 0)
+        PostNotice(pUser, &CTessaronCtrl::TakeStereoBlock, {pData, dwBytes});
 }
