@@ -75,8 +75,7 @@ HRESULT CControlEmbedding::ShowProperties(HWND parent)
 
     const std::span<const CLSID> pages = m_Owner.GetPropPageIDs();
     IUnknown* object = m_Owner.GetControllingUnknown();
-    EnableContainerModeless(false);
-    const scope_exit enable([this] { EnableContainerModeless(true); });
+    const auto modal = GoModal();
     return OleCreatePropertyFrame(parent, 0, 0, LoadResourceText(m_Owner.GetUserTypeNameID()).c_str(), 1,
                                   &object, pages.size(), const_cast<CLSID*>(pages.data()),
                                   LOCALE_USER_DEFAULT, 0, nullptr);

@@ -56,8 +56,12 @@ public:
 
     /// The window gained or lost the keyboard focus.
     void OnFocusChanged(bool bFocused);
-    /// Lets the container disable its other windows around a modal dialog.
-    void EnableContainerModeless(bool bEnable);
+    /// Has the container disable its other windows, for a modal dialog, while the result lives.
+    [[nodiscard]] auto GoModal()
+    {
+        EnableContainerModeless(false);
+        return scope_exit([this] { EnableContainerModeless(true); });
+    }
     bool AreEventsFrozen() const { return m_nFreezeCount > 0; }
 
 private:
@@ -66,6 +70,7 @@ private:
     HRESULT ShowProperties(HWND parent);
     void AnnounceActiveObject(IOleInPlaceActiveObject* object);
     void RequestWindowOfExtent();
+    void EnableContainerModeless(bool bEnable);
 
     com_ptr<IOleClientSite> m_pClientSite;
     com_ptr<IOleAdviseHolder> m_pAdviseHolder;

@@ -127,16 +127,14 @@ void COleControl::InvalidateControl(bool bErase)
 
 void COleControl::ShowMessageBox(const wchar_t* text)
 {
-    m_Embedding.EnableContainerModeless(false);
-    const scope_exit enable([this] { m_Embedding.EnableContainerModeless(true); });
+    const auto modal = m_Embedding.GoModal();
     MessageBoxW(GetAncestor(GetSafeHwnd(), GA_ROOT), text, LoadResourceText(GetUserTypeNameID()).c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
 }
 
 void COleControl::ShowDialog(UINT templateId)
 {
-    m_Embedding.EnableContainerModeless(false);
-    const scope_exit enable([this] { m_Embedding.EnableContainerModeless(true); });
+    const auto modal = m_Embedding.GoModal();
     DialogBoxParamW(GetModuleInstance(), MAKEINTRESOURCEW(templateId), GetAncestor(GetSafeHwnd(), GA_ROOT),
                     CloseOnAnyButton, 0);
 }

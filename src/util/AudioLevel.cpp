@@ -8,11 +8,6 @@
 
 namespace {
 
-short Widen(std::uint8_t sample)
-{
-    return static_cast<short>((sample - 128) * 256);
-}
-
 float LevelOfVariance(float variance)
 {
     return 10 * std::log10(static_cast<float>(variance + 500000.0));
@@ -46,7 +41,7 @@ bool ConvertUnsigned8To16(const std::uint8_t* src, long count, short* dst)
 {
     if (!src || !dst)
         return false;
-    std::transform(src, src + std::max(count, 0L), dst, Widen);
+    std::transform(src, src + std::max(count, 0L), dst, WidenSample);
     return true;
 }
 
@@ -62,7 +57,7 @@ float CalcAudioEnergy(const void* data, long length, int bits, int threshold, in
     }
 
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    const auto narrowAt = [bytes](long i) { return Widen(bytes[i]); };
+    const auto narrowAt = [bytes](long i) { return WidenSample(bytes[i]); };
     const auto wideAt = [bytes](long i) {
         short sample; // a host's block may start at an odd address
         std::memcpy(&sample, bytes + i * sizeof sample, sizeof sample);

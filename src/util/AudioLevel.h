@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+/// An unsigned 8-bit sample as a signed 16-bit one.
+constexpr short WidenSample(std::uint8_t sample)
+{
+    return static_cast<short>((sample - 128) * 256);
+}
+
 /// Widens unsigned 8-bit samples. False, with nothing written, when a pointer is null.
 bool ConvertUnsigned8To16(const std::uint8_t* src, long count, short* dst);
 

@@ -1,5 +1,6 @@
 #include "view/SampleSource.h"
 
+#include "util/AudioLevel.h"
 #include "util/ResultCodes.h"
 #include "util/Saturate.h"
 
@@ -42,7 +43,7 @@ bool SampleSource::Read(long first, std::span<short> samples) const
         // From the back, where a widened sample overwrites no byte that is still to come.
         const auto* narrow = reinterpret_cast<const std::uint8_t*>(samples.data());
         for (long i = count - 1; i >= 0; --i)
-            samples[i] = static_cast<short>((narrow[i * stride] - 128) * 256);
+            samples[i] = WidenSample(narrow[i * stride]);
     }
     std::ranges::fill(samples.subspan(count), 0);
     return bytes >= 0;
