@@ -1,5 +1,6 @@
 #include "support/Loopback.h"
 
+#include "support/Child.h"
 #include "support/Shell.h"
 #include "support/Wait.h"
 
@@ -90,19 +91,14 @@ Samples Channel(const Samples& stereo, int channel)
 
 bool WithoutSoundCard()
 {
-    if (GetEnvironmentVariableA("TESSARON_NO_SOUND_CARD", nullptr, 0))
+    const std::string role = "no-sound-card";
+    if (ChildRole() == role)
         return true;
 
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
     const TempFolder folder;
     const bool passed =
-        Shell(folder, "TESSARON_NO_SOUND_CARD=1 "
-                      "WINEDLLOVERRIDES=\"winepulse.drv,winealsa.drv,wineoss.drv=;$WINEDLLOVERRIDES\" "
-                      "wine '" +
-                          std::string(program) + "' --gtest_filter=" + filter + " >output 2>&1");
+        Shell(folder, "WINEDLLOVERRIDES=\"winepulse.drv,winealsa.drv,wineoss.drv=;$WINEDLLOVERRIDES\" " +
+                          ChildCommand(role) + " >output 2>&1");
     const std::string output = ReadText(folder / "output");
     EXPECT_TRUE(passed && output.find("[  PASSED  ] 1 test") != output.npos) << output;
     return false;
