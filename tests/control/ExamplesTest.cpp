@@ -40,8 +40,7 @@ TEST(ExamplesLoopback, TheHostOpensPlaysAndRecords)
 
     Listener listener;
     press("Play");
-    ASSERT_TRUE(WaitUntil([&] { return listener.Heard().size() >= sound.size(); }));
-    EXPECT_EQ(listener.Heard(), sound);
+    EXPECT_EQ(listener.Heard(sound.size()), sound);
     press("Record");
     EXPECT_TRUE(shows("recording"));
     press("Stop");

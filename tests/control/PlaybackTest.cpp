@@ -29,7 +29,8 @@ TEST_F(PlaybackLoopback, PlaysTheSelectionTheRestOrARange)
     ASSERT_TRUE(WaitFor(kEventEndPlay, 4));
 
     const Samples tail = Slice(sound, 6400, 8000);
-    EXPECT_EQ(listener.Heard(), Join({sound, Slice(sound, 1003, 3001), tail, tail}));
+    const Samples played = Join({sound, Slice(sound, 1003, 3001), tail, tail});
+    EXPECT_EQ(listener.Heard(played.size()), played);
 }
 
 TEST_F(PlaybackLoopback, EveryPlaybackEndsOnceAndBeforeItsSuccessorStarts)

@@ -42,7 +42,7 @@ TEST_F(StreamsLoopback, APlayedStreamIsHeardAndKeptSampleForSample)
     ASSERT_EQ(control("FinishAppendData"), kOk);
     ASSERT_TRUE(WaitFor(kEventEndPlay));
 
-    EXPECT_EQ(listener.Heard(), sound);
+    EXPECT_EQ(listener.Heard(sound.size()), sound);
     EXPECT_EQ(control.Audio(), Join({sound, Samples(799)}));
     const Events events = control.TakeEvents();
     EXPECT_EQ(*(std::ranges::find(events, Event{kEventEndPlay}) - 1), (Event{kEventNewDataComing, {26}}));
@@ -175,7 +175,7 @@ TEST_F(StreamsLoopback, PushedBlocksPlayAfterTheEighth)
         for (int block = 0; block < 8; ++block)
             Push(method, Slice(sound, block * 800, block * 800 + 800));
         ASSERT_TRUE(WaitFor(kEventEndPlay));
-        EXPECT_EQ(listener.Heard(), sound) << method;
+        EXPECT_EQ(listener.Heard(sound.size()), sound) << method;
         control("Clean");
         control.TakeEvents();
     }

@@ -82,7 +82,7 @@ TEST_F(MyWavOutLoopback, APauseLosesAndRepeatsNothing)
 
     EXPECT_TRUE(player.Pause());
     ASSERT_TRUE(owner.WaitForEnds(1));
-    EXPECT_TRUE(SameSound(listener.Heard(), sound));
+    EXPECT_TRUE(SameSound(listener.Heard(sound.size()), sound));
 }
 
 TEST_F(MyWavOut, RangesAreClampedAndEachEndsOnce)
@@ -115,7 +115,8 @@ TEST_F(MyWavOutLoopback, PlaysRecordedBuffersFromAndToAnySample)
     AddRecorded(ToBytes(sound));
     Listener listener;
     PlayThrough(333, 7001, CMyWavOut::kRecordBuffers);
-    EXPECT_TRUE(SameSound(listener.Heard(), Slice(sound, 333, 7001)));
+    const Samples played = Slice(sound, 333, 7001);
+    EXPECT_TRUE(SameSound(listener.Heard(played.size()), played));
 }
 
 TEST_F(MyWavOutLoopback, PositionsInEightBitRecordedBuffersCountTwoBytes)
@@ -130,7 +131,8 @@ TEST_F(MyWavOutLoopback, PositionsInEightBitRecordedBuffersCountTwoBytes)
     format.wBitsPerSample = 8; // the control leaves the block align at 2
     Listener listener;
     PlayThrough(100, 2001, CMyWavOut::kRecordBuffers);
-    EXPECT_TRUE(SameSound(listener.Heard(), Slice(widened, 200, 4002)));
+    const Samples played = Slice(widened, 200, 4002);
+    EXPECT_TRUE(SameSound(listener.Heard(played.size()), played));
     EXPECT_EQ(PlayedEnd(), 2001);
     EXPECT_EQ(owner.level, CalcAudioLevel(&bytes[3400], 602, 8));
 }

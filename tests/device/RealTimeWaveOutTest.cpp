@@ -59,13 +59,16 @@ TEST_F(RealTimeWaveOutLoopback, GoesOnWholeAfterRunningDryAndAPause)
     Append(ToBytes(Slice(sound, 0, 3200)));
     ASSERT_TRUE(owner.WaitForBlocks(10));
     EXPECT_EQ(owner.ends, 0);
+    // The card plays the last few samples of a block after the device has reported it done.
+    const Samples before = Slice(sound, 0, 3200);
+    EXPECT_TRUE(SameSound(listener.Heard(before.size()), before));
 
     EXPECT_TRUE(player.Pause());
     Append(ToBytes(Slice(sound, 3200, 8000)));
-    EXPECT_EQ(listener.Heard().size(), 3200u);
+    EXPECT_TRUE(SameSound(listener.Heard(), before));
     EXPECT_TRUE(player.Pause());
     Finish();
-    EXPECT_TRUE(SameSound(listener.Heard(), sound));
+    EXPECT_TRUE(SameSound(listener.Heard(sound.size()), sound));
 }
 
 TEST_F(RealTimeWaveOutLoopback, TheGainIsHeardButNotHandedBack)
@@ -82,7 +85,8 @@ TEST_F(RealTimeWaveOutLoopback, TheGainIsHeardButNotHandedBack)
     Start(PcmFormat(16000, 8));
     Append({200, 125, 0});
     Finish();
-    EXPECT_EQ(listener.Heard(), (Samples{-1, 10000, -16384, 16383, 36 * 256, -256, -64 * 256}));
+    const Samples heard = {-1, 10000, -16384, 16383, 36 * 256, -256, -64 * 256};
+    EXPECT_EQ(listener.Heard(heard.size()), heard);
 }
 
 TEST_F(RealTimeWaveOut, EveryFinishedStreamEndsOnce)

@@ -22,6 +22,13 @@ bool IsSound(short sample)
     return sample != 0;
 }
 
+Samples Sound(Samples samples)
+{
+    // Wine fills a gap with zero bytes, which in 8-bit sound are the lowest value.
+    std::erase_if(samples, [](short sample) { return sample == 0 || sample == SHRT_MIN; });
+    return samples;
+}
+
 } // namespace
 
 Listener::Listener()
@@ -38,15 +45,24 @@ Listener::~Listener()
 
 Samples Listener::Heard()
 {
-    Samples samples = HeardWithGaps();
-    // Wine fills a gap with zero bytes, which in 8-bit sound are the lowest value.
-    std::erase_if(samples, [](short sample) { return sample == 0 || sample == SHRT_MIN; });
-    return samples;
+    return Sound(HeardWithGaps());
+}
+
+Samples Listener::Heard(std::size_t count)
+{
+    EXPECT_TRUE(WaitUntil([&] { return Sound(ReadHeard()).size() >= count; }))
+        << "heard " << Sound(ReadHeard()).size() << " samples of " << count;
+    return Heard();
 }
 
 Samples Listener::HeardWithGaps()
 {
     WaitForMore(300);
+    return ReadHeard();
+}
+
+Samples Listener::ReadHeard() const
+{
     return Trimmed(Channel(ToSamples(ReadBytes(m_folder / "heard")), 0));
 }
 

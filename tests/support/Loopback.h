@@ -15,11 +15,16 @@ public:
     /// The left channel so far, without its silences: on a busy machine Wine tears gaps into any sound,
     /// though it loses nothing. Waits for sound that is still on its way.
     Samples Heard();
+    /// The same, once `count` samples of sound have come (or the deadline has passed), and the card has then
+    /// played a while longer, so that sound which should not come has had its chance to. Use it wherever the
+    /// count is known: the device reports a block done a little before the card plays its last samples.
+    Samples Heard(std::size_t count);
     /// The same with the gaps left in.
     Samples HeardWithGaps();
 
 private:
     void WaitForMore(int milliseconds);
+    Samples ReadHeard() const;
 
     TempFolder m_folder;
 };
