@@ -50,7 +50,6 @@ protected:
     // Persistence. The base exchanges the control's size.
     virtual void DoPropExchange(CPropExchange& exchange);
     virtual void OnResetState();
-    static void ExchangeVersion(CPropExchange& exchange, long version);
     void SetModifiedFlag() { m_bModified = true; }
 
     virtual void OnDraw(CDC& dc, const RECT& bounds, const RECT& invalid) = 0;
