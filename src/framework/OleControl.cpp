@@ -65,6 +65,7 @@ IUnknown* COleControl::FindPart(REFIID iid)
         {IID_IPersistStreamInit, static_cast<IPersistStreamInit*>(&m_Persistence)},
         {IID_IPersistStream, static_cast<IPersistStream*>(&m_Persistence)},
         {IID_IPersistMemory, static_cast<IPersistMemory*>(&m_Persistence)},
+        {IID_IPersistStorage, &m_Storage},
         {IID_IPersistPropertyBag, static_cast<IPersistPropertyBag*>(&m_Persistence)},
         {IID_IViewObject, &m_View},
         {IID_IViewObject2, &m_View},

@@ -5,6 +5,7 @@
 #include "framework/ControlEmbedding.h"
 #include "framework/ControlEvents.h"
 #include "framework/ControlPersistence.h"
+#include "framework/ControlStorage.h"
 #include "framework/ControlView.h"
 #include "framework/DispatchMap.h"
 #include "framework/Gdi.h"
@@ -99,6 +100,7 @@ private:
     friend class CControlEmbedding;
     friend class CControlEvents;
     friend class CControlPersistence;
+    friend class CControlStorage;
     friend class CControlView;
 
     /// The IUnknown that never delegates: it counts the references and knows the parts.
@@ -134,6 +136,7 @@ private:
     CControlEmbedding m_Embedding{*this};
     CControlEvents m_Events{*this};
     CControlPersistence m_Persistence{*this};
+    CControlStorage m_Storage{*this};
     CControlView m_View{*this};
 
     IID m_iidDispatch{};
