@@ -48,7 +48,7 @@ UINT CTessaronCtrl::GetUserTypeNameID() const
 void CTessaronCtrl::DoPropExchange(CPropExchange& exchange)
 {
     LOG_DEBUG("CTessaronCtrl::DoPropExchange() | ");
-    ExchangeVersion(exchange, kPersistedVersion);
+    exchange.ExchangeVersion(kPersistedVersion);
     COleControl::DoPropExchange(exchange);
     for (const auto& [name, color, fallback] : kPersistedColors)
         PX_Color(exchange, name, m_Colors.*color, fallback);

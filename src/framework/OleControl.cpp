@@ -63,6 +63,9 @@ IUnknown* COleControl::FindPart(REFIID iid)
         {IID_IConnectionPointContainer, &m_Events},
         {IID_IPersist, static_cast<IPersistStreamInit*>(&m_Persistence)},
         {IID_IPersistStreamInit, static_cast<IPersistStreamInit*>(&m_Persistence)},
+        {IID_IPersistStream, static_cast<IPersistStream*>(&m_Persistence)},
+        {IID_IPersistMemory, static_cast<IPersistMemory*>(&m_Persistence)},
+        {IID_IPersistStorage, &m_Storage},
         {IID_IPersistPropertyBag, static_cast<IPersistPropertyBag*>(&m_Persistence)},
         {IID_IViewObject, &m_View},
         {IID_IViewObject2, &m_View},
@@ -85,11 +88,6 @@ void COleControl::InitializeIIDs(REFIID dispatch, REFIID events)
 {
     m_iidDispatch = dispatch;
     m_iidEvents = events;
-}
-
-void COleControl::ExchangeVersion(CPropExchange& exchange, long version)
-{
-    exchange.Exchange(L"_Version", VT_I4, version, version);
 }
 
 void COleControl::DoPropExchange(CPropExchange& exchange)

@@ -5,6 +5,7 @@
 #include "framework/ControlEmbedding.h"
 #include "framework/ControlEvents.h"
 #include "framework/ControlPersistence.h"
+#include "framework/ControlStorage.h"
 #include "framework/ControlView.h"
 #include "framework/DispatchMap.h"
 #include "framework/Gdi.h"
@@ -50,7 +51,6 @@ protected:
     // Persistence. The base exchanges the control's size.
     virtual void DoPropExchange(CPropExchange& exchange);
     virtual void OnResetState();
-    static void ExchangeVersion(CPropExchange& exchange, long version);
     void SetModifiedFlag() { m_bModified = true; }
 
     virtual void OnDraw(CDC& dc, const RECT& bounds, const RECT& invalid) = 0;
@@ -100,6 +100,7 @@ private:
     friend class CControlEmbedding;
     friend class CControlEvents;
     friend class CControlPersistence;
+    friend class CControlStorage;
     friend class CControlView;
 
     /// The IUnknown that never delegates: it counts the references and knows the parts.
@@ -135,6 +136,7 @@ private:
     CControlEmbedding m_Embedding{*this};
     CControlEvents m_Events{*this};
     CControlPersistence m_Persistence{*this};
+    CControlStorage m_Storage{*this};
     CControlView m_View{*this};
 
     IID m_iidDispatch{};

@@ -2,6 +2,8 @@
 
 #include "framework/DispatchArgument.h"
 
+#include <cstring>
+
 namespace {
 
 long Normalize(VARTYPE type, long value)
@@ -24,24 +26,64 @@ void CPropExchange::Exchange(const wchar_t* name, VARTYPE type, long& value, lon
         m_hResult = Transfer(name, type, value, fallback);
 }
 
+void CPropExchange::ExchangeVersion(long version)
+{
+    if (SUCCEEDED(m_hResult))
+        m_hResult = TransferVersion(version);
+}
+
+// Where properties go by name, the version is one of them.
+HRESULT CPropExchange::TransferVersion(long version)
+{
+    long stored = version;
+    return Transfer(L"_Version", VT_I4, stored, version);
+}
+
 HRESULT CResetPropExchange::Transfer(const wchar_t*, VARTYPE, long& value, long fallback)
 {
     value = fallback;
     return S_OK;
 }
 
-HRESULT CStreamPropExchange::Transfer(const wchar_t*, VARTYPE type, long& value, long)
+HRESULT CSavePropExchange::Transfer(const wchar_t*, VARTYPE type, long& value, long)
 {
-    long stored = Normalize(type, value);
-    ULONG done = 0;
-    const HRESULT result = m_bLoading ? m_Stream.Read(&stored, sizeof stored, &done)
-                                      : m_Stream.Write(&stored, sizeof stored, &done);
-    if (FAILED(result))
-        return result;
-    if (done != sizeof stored)
-        return m_bLoading ? STG_E_READFAULT : STG_E_WRITEFAULT;
-    if (m_bLoading)
+    const long stored = Normalize(type, value);
+    const auto* first = reinterpret_cast<const std::uint8_t*>(&stored);
+    m_Bytes.insert(m_Bytes.end(), first, first + sizeof stored);
+    return S_OK;
+}
+
+bool CLoadPropExchange::Take(long& stored)
+{
+    if (m_Bytes.size() < sizeof stored)
+        return false;
+    std::memcpy(&stored, m_Bytes.data(), sizeof stored);
+    m_Bytes = m_Bytes.subspan(sizeof stored);
+    return true;
+}
+
+HRESULT CLoadPropExchange::Transfer(const wchar_t*, VARTYPE type, long& value, long fallback)
+{
+    long stored = fallback;
+    ++(Take(stored) ? m_nStored : m_nMissing);
+    if (m_bApply)
         value = Normalize(type, stored);
+    return S_OK;
+}
+
+// Without a version nothing says where the properties lie, and another version may place them elsewhere.
+HRESULT CLoadPropExchange::TransferVersion(long version)
+{
+    long stored = 0;
+    if (!Take(stored)) {
+        LOG_WARN("CLoadPropExchange::TransferVersion() | %u bytes hold no version",
+                 static_cast<unsigned>(m_Bytes.size()));
+        return STG_E_READFAULT;
+    }
+    if (stored != version) {
+        LOG_WARN("CLoadPropExchange::TransferVersion() | version 0X%lx is not 0X%lx", stored, version);
+        return STG_E_OLDFORMAT;
+    }
     return S_OK;
 }
 
