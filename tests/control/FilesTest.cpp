@@ -78,6 +78,23 @@ TEST_F(Files, FailuresHaveTheirCodes)
     EXPECT_EQ(ReadWav(folder / "sound1.wav"), sound);
 }
 
+// A converted file is loaded from its temp copy, so its source is free to be written, as a host that saves
+// its edits back would.
+TEST_F(Files, SavesOverTheSourceOfAConvertedFile)
+{
+    const Samples left = Noise(8000, 1), right = Noise(8000, 2);
+    const std::string path = folder / "stereo.wav";
+    WriteWav(path, Interleave(left, right), 16000, 2);
+    ASSERT_EQ(control("OpenFile", path), kOk);
+    ASSERT_EQ(control("Delete", 0, 250), kOk);
+    const Samples edited = control.Audio();
+    ASSERT_EQ(edited.size(), 4000u);
+
+    ASSERT_EQ(control("SaveFile", path), kOk);
+    EXPECT_EQ(ReadWav(path), edited);
+    EXPECT_EQ(control.Audio(), edited) << "the temp copy is untouched";
+}
+
 TEST_F(Files, WritesMp3AndJoinsFiles)
 {
     const Samples sound = Sine(16000, 300);
