@@ -67,6 +67,7 @@ long CBlockManager::CloseWavFile()
 {
     LOG_TRACE("CBlockManager::CloseWavFile() | ");
     LOG_DEBUG("CBlockManager::CloseWaveFile");
+    DeleteOwnPeakFile();
     CAutoLock __lock(&m_Lock);
     if (m_History.Size() == 0)
         return kOk;

@@ -279,7 +279,7 @@ private:
 
     long GetBufferLenInBytes() const override { return m_nBufferLenInBytes; }
     std::string GetTempFolder() const override { return m_strTempPath; }
-    void AddTempFile(const std::string& path) override;
+    void AddTempFile(const std::string& path);
     const ViewColors& Colors() const override { return m_Colors; }
     std::optional<RECT> ClientRect() const override;
     bool IsFileLoaded() const override { return m_bIsFileLoaded; }
