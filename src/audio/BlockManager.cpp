@@ -17,6 +17,7 @@ CBlockManager::~CBlockManager()
     LOG_TRACE("CBlockManager::~CBlockManager() | ");
     if (m_nMode == 1)
         CloseWavFile();
+    DeleteOwnPeakFile();
 }
 
 long CBlockManager::SetCurrCtrl(IStoreHost* control)
