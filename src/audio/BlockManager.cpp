@@ -17,6 +17,7 @@ CBlockManager::~CBlockManager()
     LOG_TRACE("CBlockManager::~CBlockManager() | ");
     if (m_nMode == 1)
         CloseWavFile();
+    DeleteOwnPeakFile();
 }
 
 long CBlockManager::SetCurrCtrl(IStoreHost* control)
@@ -67,6 +68,7 @@ long CBlockManager::CloseWavFile()
 {
     LOG_TRACE("CBlockManager::CloseWavFile() | ");
     LOG_DEBUG("CBlockManager::CloseWaveFile");
+    DeleteOwnPeakFile();
     CAutoLock __lock(&m_Lock);
     if (m_History.Size() == 0)
         return kOk;

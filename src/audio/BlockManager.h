@@ -84,7 +84,9 @@ public:
     long RebuildPeakFile(std::span<short> peaks, long& count) const;
     /// Adds the peaks of one block at index `count`, which it advances.
     long BuildBlockPeak(const CBlockPos& block, std::span<short> peaks, long& count) const;
-    /// kOk, kCannotOpen or kShortWrite. `fileTime` is the source file's GetLastWriteTime.
+    /// kOk, kCannotOpen or kShortWrite. `fileTime` is the source file's GetLastWriteTime. A file of that name
+    /// that this store did not write is left as it is (kCannotOpen): it may be the user's. The one it wrote
+    /// is deleted when the source closes or moves on.
     long SavePeakFile(std::span<const short> peaks, const FILETIME& fileTime);
     /// kOk, kCannotOpen, or kStalePeakFile, which a file too long for `peaks` is too.
     long LoadPeakFile(std::span<short> peaks, long& count) const;
@@ -135,9 +137,12 @@ private:
     long RecordOffset(std::int64_t index) const;
 
     long AppendPeaks(const Reader& read, long samples, std::span<short> peaks, long& count) const;
+    std::string PeakFile() const { return PeakFileNameOf(m_strWavFile); }
+    void DeleteOwnPeakFile();
     long WriteCopy(const std::string& path) const;
 
-    CLock m_Lock; // guards all below but m_pCtrl and m_strWavFile, which only the control's thread uses
+    CLock m_Lock; // guards all below but m_pCtrl, m_strWavFile and m_strOwnPeakFile, which only the control's
+                  // thread uses
     IStoreHost* m_pCtrl = nullptr;
     long m_nMode = 0; // 1 while a file is loaded
     CBlockHistory m_History;
@@ -145,6 +150,7 @@ private:
 
     CWaveFile m_WaveFile;
     std::string m_strWavFile;
+    std::string m_strOwnPeakFile; // the peak file that this store wrote, if any
     long m_nFileType = kWavFile;
 
     CFile m_Medium; // open from the first insert until the close

@@ -60,21 +60,35 @@ long CBlockManager::SavePeakFile(std::span<const short> peaks, const FILETIME& f
     LOG_TRACE("CBlockManager::SavePeakFile() | ");
     if (m_strWavFile.empty())
         return kCannotOpen;
-    const std::string name = PeakFileNameOf(m_strWavFile);
-    if (m_pCtrl)
-        m_pCtrl->AddTempFile(name);
-    CFile file(name, CFile::Mode::Create);
-    if (!file)
+    const std::string name = PeakFile();
+    if (name != m_strOwnPeakFile)
+        DeleteOwnPeakFile();
+    CFile file(name, name == m_strOwnPeakFile ? CFile::Mode::Create : CFile::Mode::CreateNew);
+    if (!file) {
+        LOG_WARN(
+            "CBlockManager::SavePeakFile: %s cannot be written or is not ours; the peaks stay in memory.",
+            name.c_str());
         return kCannotOpen;
+    }
+    m_strOwnPeakFile = name;
     return file.Write(&fileTime, sizeof fileTime) && file.Write(peaks.data(), peaks.size_bytes())
                ? kOk
                : kShortWrite;
 }
 
+void CBlockManager::DeleteOwnPeakFile()
+{
+    if (m_strOwnPeakFile.empty())
+        return;
+    LOG_DEBUG("CBlockManager::DeleteFile:%s", m_strOwnPeakFile.c_str());
+    DeleteFileA(m_strOwnPeakFile.c_str());
+    m_strOwnPeakFile.clear();
+}
+
 long CBlockManager::LoadPeakFile(std::span<short> peaks, long& count) const
 {
     LOG_TRACE("CBlockManager::LoadPeakFile() | ");
-    CFile file(m_WaveFile.GetPeakFileName(), CFile::Mode::ReadShared);
+    CFile file(PeakFile(), CFile::Mode::ReadShared);
     if (!file)
         return kCannotOpen;
 

@@ -33,7 +33,9 @@ long CBlockManager::SaveWavFile(const std::string& name, std::span<const short> 
         return kCopyFailed;
     // The blocks go on reading the file that was loaded, which stays open.
     m_strWavFile = target;
-    return SavePeakFile(peaks, GetLastWriteTime(target));
+    // The peaks only make painting quicker, and the target may have a file of the user's beside it.
+    SavePeakFile(peaks, GetLastWriteTime(target));
+    return kOk;
 }
 
 long CBlockManager::WriteCopy(const std::string& path) const

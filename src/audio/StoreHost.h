@@ -9,8 +9,6 @@ public:
     virtual long GetBufferLenInBytes() const = 0;
     /// The folder for temp files, with its closing separator.
     virtual std::string GetTempFolder() const = 0;
-    /// Lists a file to be deleted when the control is destroyed.
-    virtual void AddTempFile(const std::string& path) = 0;
 
 protected:
     ~IStoreHost() = default;

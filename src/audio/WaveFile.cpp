@@ -47,7 +47,6 @@ long CWaveFile::InitializeFile(const std::string& name, long type, WavHeader* he
 {
     LOG_DEBUG("CWaveFile::InitializeFile() | ");
     m_strFileName = name;
-    m_strPeakFileName = PeakFileNameOf(name);
     m_bOpen = false;
     if (!m_File.Open(name, CFile::Mode::Read)) {
         const std::string reason = LastErrorText();
@@ -82,7 +81,6 @@ long CWaveFile::CloseWavFile()
 {
     LOG_DEBUG("CWaveFile::CloseWavFile() | ");
     m_strFileName.clear();
-    m_strPeakFileName.clear();
     m_WavHeader = {};
     m_lDataLength = 0;
     m_bOpen = false;
@@ -124,10 +122,4 @@ long CWaveFile::IsThereACurrentPeakFile() const
 {
     LOG_DEBUG("CWaveFile::IsThereACurrentPeakFile() | ");
     return 0;
-}
-
-std::string CWaveFile::GetPeakFileName() const
-{
-    LOG_DEBUG("CWaveFile::GetPeakFileName() | ");
-    return m_strPeakFileName;
 }

@@ -29,7 +29,6 @@ public:
     long GetBits() const;
 
     long IsThereACurrentPeakFile() const;
-    std::string GetPeakFileName() const;
 
     const CFile& File() const { return m_File; }
     const std::string& FileName() const { return m_strFileName; }
@@ -42,8 +41,8 @@ private:
     WavHeader m_WavHeader{}; // all zero for a headerless file
     long m_lDataLength = 0;
     bool m_bOpen = false;
-    std::string m_strPeakFileName;
 };
 
-/// `source` with "pkf" in place of the last three characters of its name; never `source` itself.
+/// The name of the peak file of `source`, for all who write, read or delete one: `source` with "pkf" in place
+/// of the last three characters of its name; never `source` itself.
 std::string PeakFileNameOf(const std::string& source);

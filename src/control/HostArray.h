@@ -10,8 +10,15 @@
 
 class CHostArray {
 public:
-    /// Takes a one-dimensional array of VT_UI1 or VT_I1, by value or by reference, and nothing else.
-    explicit CHostArray(const VARIANT* variant);
+    /// What a host's array may hold.
+    enum class Elements {
+        Bytes,   // VT_UI1 or VT_I1: texts
+        Numbers, // any integer or floating type, taken as its bytes: audio
+    };
+
+    /// Takes a one-dimensional array of `elements`, by value or by reference, and nothing else: the bytes of
+    /// strings, variants, interfaces or records are pointers.
+    explicit CHostArray(const VARIANT* variant, Elements elements = Elements::Bytes);
 
     explicit operator bool() const { return static_cast<bool>(m_pLocked); }
     std::span<std::uint8_t> Bytes() const { return m_Bytes; }

@@ -224,6 +224,13 @@ private:
     using Bytes = CBlockManager::Bytes;
 
     enum class PlayMode { None, Playback, Stream };
+    /// Who has the player: Play(), or PlayRange(), which CurrentStatus does not show until it is paused.
+    enum class PlayerUse { Free, Play, PlayRange };
+    /// What CurrentStatus shows of the player. Only a pause or a resume that reaches the device changes
+    /// Playing and Paused into each other.
+    enum class PlayState { Resting, Playing, Paused };
+    /// The microphone of the take. A paused recorder is still a recording, which nothing else may end.
+    enum class RecorderState { Off, Running, Paused };
     enum class StreamInput { None, Played, RecordOnly };
     enum class Status {
         Resting = 0,
@@ -279,7 +286,7 @@ private:
 
     long GetBufferLenInBytes() const override { return m_nBufferLenInBytes; }
     std::string GetTempFolder() const override { return m_strTempPath; }
-    void AddTempFile(const std::string& path) override;
+    void AddTempFile(const std::string& path);
     const ViewColors& Colors() const override { return m_Colors; }
     std::optional<RECT> ClientRect() const override;
     bool IsFileLoaded() const override { return m_bIsFileLoaded; }
@@ -353,8 +360,8 @@ private:
     void OnKeyDown(UINT key, UINT repeats, UINT flags) override;
     void OnSize(UINT kind, int cx, int cy) override;
     BOOL OnEraseBkgnd(CDC& dc) override;
-    bool IgnoresMouse() const { return m_IsHideMouse || m_bRecordingNow; }
-    bool ShowsPlayback() const { return m_bPlaying || m_bPlayPaused; }
+    bool IgnoresMouse() const { return m_IsHideMouse || IsRecordingNow(); }
+    bool ShowsPlayback() const { return m_nPlayState != PlayState::Resting; }
     void ShowHoverCursor(POINT point);
     void DragThumb(long x);
     void DragSelection(POINT point);
@@ -371,7 +378,7 @@ private:
     static void OnStereoSoundIn(char* pData, unsigned long dwBytes, void* pUser);
 
     // ---- TessaronCtrlPlayback.cpp
-    bool IsPlayerInUse() const { return m_bPlayStarted || m_bRangePlaying; }
+    bool IsPlayerInUse() const { return m_nPlayerUse != PlayerUse::Free; }
     bool CanPlay() const;
     SampleRange RangeToPlay();
     long StartPlayer(SampleRange range);
@@ -382,6 +389,7 @@ private:
     void OnPlaybackEnded();
 
     // ---- TessaronCtrlRecording.cpp
+    bool IsRecordingNow() const { return m_nRecorder != RecorderState::Off; }
     std::optional<WAVEFORMATEX> RecordFormat() const;
     void ClearForTake();
     void BeginTake(const WAVEFORMATEX& format);
@@ -487,17 +495,14 @@ private:
 
     // Playback
     PlayMode m_nPlayMode = PlayMode::None;
-    Status m_nStatus = Status::Resting; // for whoever looks at a dump: nothing reads it
-    bool m_bPlayStarted = false;        // by Play(); stays set while paused
-    bool m_bRangePlaying = false;       // by PlayRange(), which CurrentStatus does not show
-    bool m_bPlaying = false;
-    bool m_bPlayPaused = false;
+    Status m_nStatus = Status::Resting;       // for whoever looks at a dump: nothing reads it
+    PlayerUse m_nPlayerUse = PlayerUse::Free; // stays while paused
+    PlayState m_nPlayState = PlayState::Resting;
     bool m_bStoppedByUser = false;
 
     // The take: a recording, a stream, or data that the host pushes
-    bool m_bIsRecording = false;  // the view shows the record buffers
-    bool m_bRecordingNow = false; // stays set while paused
-    bool m_bRecordPaused = false;
+    bool m_bIsRecording = false; // the view shows the record buffers
+    RecorderState m_nRecorder = RecorderState::Off;
     bool m_bHasRecordedData = false; // the buffers hold a finished take
     bool m_bTakeSaved = false;       // the last take that ended reached its file
     bool m_bTwoChannelTake = false;

@@ -39,7 +39,7 @@ long CTessaronCtrl::CopyOut(long lStartTime, long lEndTime, long* plBuffSize, VA
     if (!range)
         return kOutOfRange;
     UpdateDisplay();
-    const CHostArray target(pBuffVAT);
+    const CHostArray target(pBuffVAT, CHostArray::Elements::Numbers);
     if (!plBuffSize || !target)
         return kNullPointer;
     if (*plBuffSize <= 0)
@@ -64,7 +64,7 @@ long CTessaronCtrl::Paste(long lPosTime, long lBuffSize, VARIANT* pBuffVAT)
         return kBadSize;
     {
         // Unlocked again before the events, whose handlers may want to resize it.
-        const CHostArray source(pBuffVAT);
+        const CHostArray source(pBuffVAT, CHostArray::Elements::Numbers);
         if (!source)
             return kNullPointer;
         if (lBuffSize > source.Size())

@@ -84,7 +84,6 @@ long CTessaronCtrl::Close()
     m_bIsFileLoaded = false;
     if (m_bIsRecording)
         m_wfx = Store().GetRecordDataFormat();
-    DeleteFileA(PeakFilePath(m_szFileName).c_str());
     UpdateDisplay();
 
     ReportShownRangeIfChanged(shown);

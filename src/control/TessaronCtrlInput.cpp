@@ -138,9 +138,9 @@ void CTessaronCtrl::OnKeyDown(UINT key, UINT repeats, UINT flags)
 {
     LOG_TRACE("CTessaronCtrl::OnKeyDown() | ");
     // A space bar that is held down would start and stop many times a second.
-    if (key == VK_SPACE && !m_bRecordingNow && !(flags & KF_REPEAT)) {
+    if (key == VK_SPACE && !IsRecordingNow() && !(flags & KF_REPEAT)) {
         LOG_DEBUG("CTessaronCtrl::OnKeyDown() | Space Start Play");
-        if (m_bPlayStarted)
+        if (m_nPlayerUse == PlayerUse::Play)
             StopPlay();
         else
             Play();

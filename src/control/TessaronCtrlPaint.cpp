@@ -56,9 +56,9 @@ void CTessaronCtrl::OnDraw(CDC& dc, const RECT& bounds, const RECT&)
     }
 
     // The strip has one size for a whole take, so a new size waits for its end.
-    if (m_bSizeChanged && !m_bRecordingNow) {
+    if (m_bSizeChanged && !IsRecordingNow()) {
         PaintResized(dc, bounds);
-    } else if (m_bRecordingNow && (m_bRecordPaused || !m_bRecordStartPending)) {
+    } else if (IsRecordingNow() && (m_nRecorder == RecorderState::Paused || !m_bRecordStartPending)) {
         PaintRecording(dc, bounds);
     } else if (m_bRedrawBG) {
         PaintBackground(dc, bounds);
@@ -81,7 +81,7 @@ void CTessaronCtrl::OnDrawInactive(CDC& dc, const RECT& bounds)
 void CTessaronCtrl::PaintBackground(CDC& dc, const RECT& bounds)
 {
     // Blocks that came before a take's first paint belong on the strip, not behind it for the whole take.
-    m_draw.Draw(m_BGDC, bounds, !m_bRecordingNow);
+    m_draw.Draw(m_BGDC, bounds, !IsRecordingNow());
     m_TagManager.SetRect(m_draw.GetDrawWavRect());
     m_TagManager.SetShowRange(m_draw.GetStartShowPos(), m_draw.GetEndShowPos());
     m_TagManager.RecalcLayout();
@@ -103,7 +103,7 @@ void CTessaronCtrl::PaintRecording(CDC& dc, const RECT& bounds)
 {
     CBmpDC scratch;
     scratch.Create(dc, Width(bounds), Height(bounds));
-    if (!m_bRecordPaused && !RollStrip(dc, scratch))
+    if (m_nRecorder != RecorderState::Paused && !RollStrip(dc, scratch))
         return;
 
     scratch.BitBlt(AtOrigin(bounds), m_BGDC);
@@ -149,7 +149,7 @@ bool CTessaronCtrl::RollStrip(CDC& dc, CDC& scratch)
 // Centres a play position that is out of sight, and turns half a page when it reaches the last tenth.
 void CTessaronCtrl::FollowPlayPosition()
 {
-    if (!m_bPlaying || m_draw.IsZoomAll() || !m_bIsFileLoaded)
+    if (m_nPlayState != PlayState::Playing || m_draw.IsZoomAll() || !m_bIsFileLoaded)
         return;
     const SampleRange shown = ShownRange();
     const long position = m_draw.GetPlayPos();

@@ -5,7 +5,7 @@
 
 bool CTessaronCtrl::CanPlay() const
 {
-    return HasData() && !m_bRecordingNow && !m_bRecordPaused;
+    return HasData() && !IsRecordingNow();
 }
 
 long CTessaronCtrl::Play()
@@ -15,7 +15,7 @@ long CTessaronCtrl::Play()
         LOG_ERROR("CTessaronCtrl::Play: no data to play.\n");
     if (!CanPlay())
         return kOk;
-    BringToRest([this] { m_bPlayStarted ? StopPlayback() : HaltPlayer(); });
+    BringToRest([this] { m_nPlayerUse == PlayerUse::Play ? StopPlayback() : HaltPlayer(); });
     if (!CanPlay() || (!m_bIsFileLoaded && RecordLength() == 0))
         return kOk;
 
@@ -24,8 +24,9 @@ long CTessaronCtrl::Play()
     SizeBlockForFormat();
     if (const long result = StartPlayer(range); result != kOk)
         return result;
-    m_bPlayStarted = m_bPlaying = m_draw.m_bShowPlayCursor = true;
-    m_bPlayPaused = false;
+    m_nPlayerUse = PlayerUse::Play;
+    m_nPlayState = PlayState::Playing;
+    m_draw.m_bShowPlayCursor = true;
     m_nPlayMode = PlayMode::Playback;
     m_nStatus = Status::Playing;
     return kOk;
@@ -54,7 +55,8 @@ long CTessaronCtrl::PlayRange(long lStart, long lEnd)
     if (!HasData())
         return kOk;
     const long result = StartPlayer({lStart, lEnd});
-    m_bRangePlaying = result == kOk;
+    if (result == kOk)
+        m_nPlayerUse = PlayerUse::PlayRange;
     return result;
 }
 
@@ -78,29 +80,32 @@ void CTessaronCtrl::HaltPlayer()
 long CTessaronCtrl::PausePlay()
 {
     LOG_DEBUG("CTessaronCtrl::PausePlay() | ");
+    // Only a playback or a stream that runs is paused: anything else, a take above all, stays as it is.
     if (m_nPlayMode == PlayMode::Stream) {
+        if (!m_RealTimeWaveOut.IsPlay())
+            return FALSE;
         m_nStatus = Status::PlayPaused;
-        return m_RealTimeWaveOut.IsPlay() && m_RealTimeWaveOut.Pause();
+        return m_RealTimeWaveOut.Pause();
     }
-    if (!HasData())
+    if (!HasData() || !m_pWavOut->IsPlay())
         return FALSE;
-    m_bPlayPaused = true;
-    m_bPlaying = m_bRecordingNow = false;
-    return m_pWavOut->IsPlay() && m_pWavOut->Pause();
+    m_nPlayState = PlayState::Paused;
+    return m_pWavOut->Pause();
 }
 
 long CTessaronCtrl::ResumePlay()
 {
     LOG_DEBUG("CTessaronCtrl::ResumePlay() | ");
     if (m_nPlayMode == PlayMode::Stream) {
+        if (!m_RealTimeWaveOut.IsPause())
+            return FALSE;
         m_nStatus = Status::Playing;
-        return m_RealTimeWaveOut.IsPause() && m_RealTimeWaveOut.Pause();
+        return m_RealTimeWaveOut.Pause();
     }
-    if (!HasData())
+    if (!HasData() || !m_pWavOut->IsPause())
         return FALSE;
-    m_bPlaying = true;
-    m_bPlayPaused = false;
-    return m_pWavOut->IsPause() && m_pWavOut->Pause();
+    m_nPlayState = PlayState::Playing;
+    return m_pWavOut->Pause();
 }
 
 long CTessaronCtrl::StopPlay()
@@ -112,7 +117,7 @@ long CTessaronCtrl::StopPlay()
         StopPlayback();
     } else if (m_nPlayMode == PlayMode::Playback) {
         // That playback has ended by itself, but repeat play may be about to start it again.
-        if (m_bIsFileLoaded || (m_bIsRecording && !m_bRecordingNow))
+        if (m_bIsFileLoaded || (m_bIsRecording && !IsRecordingNow()))
             StopPlayback();
         else
             LOG_DEBUG("CTessaronCtrl::StopPlay() | No data to stop");
@@ -124,7 +129,7 @@ void CTessaronCtrl::StopPlayback()
 {
     LOG_DEBUG("CTessaronCtrl::StopPlay() | Now Stop Playing...");
     m_IsRepeatPlay = 0;
-    m_bPlaying = m_bPlayPaused = false;
+    m_nPlayState = PlayState::Resting;
     if (m_nPlayMode == PlayMode::Playback) {
         m_nPlayMode = PlayMode::None;
         m_nStatus = Status::Resting;
@@ -157,7 +162,9 @@ void CTessaronCtrl::OnBlockPlayed()
 void CTessaronCtrl::OnPlaybackEnded()
 {
     LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | ");
-    m_bPlayStarted = m_bRangePlaying = m_bPlaying = m_bPlayPaused = m_draw.m_bShowPlayCursor = false;
+    m_nPlayerUse = PlayerUse::Free;
+    m_nPlayState = PlayState::Resting;
+    m_draw.m_bShowPlayCursor = false;
     if (GetSafeHwnd())
         LOG_INFO("CTessaronCtrl::EndOfPlaying() | EndOfPlaying m_hwnd != NULL");
     InvalidateControl();

@@ -52,7 +52,8 @@ void CTessaronCtrl::BeginTake(const WAVEFORMATEX& format)
     m_wfx = format;
     Store().SetRecordDataFormat(format);
     m_bBufferLenFixed = true;
-    m_bIsRecording = m_bRecordingNow = true;
+    m_bIsRecording = true;
+    m_nRecorder = RecorderState::Running;
     m_bTwoChannelTake = m_RealTimePlayRecordTwoChannelUserProcessData;
     m_BlockAssembly.Clear();
     if (m_CutoffLevel == kNone) {
@@ -71,7 +72,8 @@ void CTessaronCtrl::BeginTake(const WAVEFORMATEX& format)
 
 void CTessaronCtrl::LeaveRecordView()
 {
-    m_bIsRecording = m_bRecordingNow = m_bRecordPaused = m_bTwoChannelTake = false;
+    m_bIsRecording = m_bTwoChannelTake = false;
+    m_nRecorder = RecorderState::Off;
     m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = false;
     UpdateDisplay();
 }
@@ -79,10 +81,10 @@ void CTessaronCtrl::LeaveRecordView()
 long CTessaronCtrl::PauseRecorder()
 {
     LOG_DEBUG("CTessaronCtrl::PauseRecorder() | ");
-    if (!m_bRecordingNow || m_bRecordPaused)
+    if (m_nRecorder != RecorderState::Running)
         return kOk;
     m_pWaveIn->StopRecording();
-    m_bRecordPaused = true;
+    m_nRecorder = RecorderState::Paused;
     m_nStatus = Status::RecordPaused;
     UpdateDisplay();
     m_Notices.Deliver();
@@ -133,7 +135,7 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     if (take != m_nTake)
         return kOk;
     ++m_nTake;
-    m_bRecordingNow = m_bRecordPaused = false;
+    m_nRecorder = RecorderState::Off;
     m_nStatus = Status::Resting;
 
     const long saved = SaveRecordFile();

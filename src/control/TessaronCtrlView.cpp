@@ -24,7 +24,7 @@ long CTessaronCtrl::GetWavData(long lDataPosition, long lDataSize, short* pDataB
 
 bool CTessaronCtrl::CanZoom() const
 {
-    return GetSafeHwnd() && m_bIsFileLoaded && !m_bRecordingNow;
+    return GetSafeHwnd() && m_bIsFileLoaded && !IsRecordingNow();
 }
 
 long CTessaronCtrl::ZoomIn()

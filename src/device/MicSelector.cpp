@@ -48,9 +48,9 @@ BOOL MicSelector::amdGetMicSelectControl()
         m_Mixer.IsOpen() ? m_Mixer.LineOfType(MIXERLINE_COMPONENTTYPE_DST_WAVEIN) : std::nullopt;
     if (!line)
         return FALSE;
-    auto selector = m_Mixer.ControlOfType(*line, MIXERCONTROL_CONTROLTYPE_MIXER);
+    auto selector = m_Mixer.ControlOfType(*line, MIXERCONTROL_CONTROLTYPE_MUX);
     if (!selector)
-        selector = m_Mixer.ControlOfType(*line, MIXERCONTROL_CONTROLTYPE_MUX);
+        selector = m_Mixer.ControlOfType(*line, MIXERCONTROL_CONTROLTYPE_MIXER);
     if (!selector)
         return FALSE;
 
@@ -96,8 +96,9 @@ BOOL MicSelector::amdSetMicSelectValue(LONG value)
     if (values.empty())
         return FALSE;
 
-    // A multiplexer takes one input at a time. Where several can be mixed, the others stay as they are.
-    if (value != 0 && m_dwSelectControlType == MIXERCONTROL_CONTROLTYPE_MUX)
+    // A multiplexer keeps one input by itself. Where several can be mixed, the others are turned off, so
+    // that a line input or a CD does not go on being recorded beside the microphone.
+    if (value != 0 && m_dwSelectControlType == MIXERCONTROL_CONTROLTYPE_MIXER)
         std::ranges::fill(values, 0);
     values[m_dwMicIndex] = value;
     return m_Mixer.WriteItems(m_dwSelectControlID, values);

@@ -50,6 +50,7 @@ int Log_IO_FILE::open(const char* name, Log_Mutex* lock, int mode, void*)
         return errno;
     m_name = name;
     m_lock = lock;
+    m_binary = mode == kLogAppendBinary || mode == kLogNewBinary;
     if (mode == kLogAppendText && size() > 0 && ends_in_mid_line(m_stream.get()))
         write_str("\n");
     return 0;
@@ -68,7 +69,7 @@ int Log_IO_FILE::write(const void* bytes, std::size_t length)
 
 int Log_IO_FILE::write_w(const wchar_t* text)
 {
-    return append(m_stream.get(), [&](std::FILE* stream) { return std::fputws(text, stream); });
+    return append(m_stream.get(), [&](std::FILE* stream) { return log_put_wide(stream, text, m_binary); });
 }
 
 int Log_IO_FILE::write_str(const char* text)

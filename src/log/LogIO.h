@@ -57,6 +57,7 @@ public:
 private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_stream{nullptr, std::fclose};
     std::string m_name;
+    bool m_binary = false; // no line-end translation, and wide text as it is
     Log_Mutex* m_lock = nullptr;
     const Log_Cfg* m_cfg = nullptr;
 };

@@ -89,7 +89,7 @@ UINT icon_for(unsigned level)
 void show_line(const Log_Cfg& cfg, unsigned level, const char* line)
 {
     if ((cfg.output() & kLogToConsole) && (cfg.console_level() & level))
-        cfg.charset() == kLogWide ? std::fputws(log_to_wide(line).c_str(), stdout) : std::fputs(line, stdout);
+        std::fputs(line, stdout); // a text stream, which takes every line in the code page
     if (cfg.output() & kLogToDebugger)
         OutputDebugStringA(line);
     if (cfg.output() & kLogToMessageBox)
@@ -99,8 +99,7 @@ void show_line(const Log_Cfg& cfg, unsigned level, const char* line)
 void show_line(const Log_Cfg& cfg, unsigned level, const wchar_t* line)
 {
     if ((cfg.output() & kLogToConsole) && (cfg.console_level() & level))
-        cfg.charset() == kLogMultiByte ? std::fputs(log_to_ansi(line).c_str(), stdout)
-                                       : std::fputws(line, stdout);
+        log_put_wide(stdout, line, false);
     if (cfg.output() & kLogToDebugger)
         OutputDebugStringW(line);
     if (cfg.output() & kLogToMessageBox)

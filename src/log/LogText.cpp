@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cwchar>
 
 bool log_starts_double_byte(std::string_view text)
 {
@@ -103,4 +104,12 @@ std::wstring log_to_wide(std::string_view text)
 std::string log_to_ansi(std::wstring_view text)
 {
     return log_encode(text, ___lc_codepage_func());
+}
+
+int log_put_wide(std::FILE* stream, const wchar_t* text, bool binary)
+{
+    if (!binary)
+        return std::fputs(log_to_ansi(text).c_str(), stream);
+    const std::size_t length = std::wcslen(text);
+    return std::fwrite(text, sizeof *text, length, stream) == length ? 0 : EOF;
 }

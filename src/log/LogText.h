@@ -1,6 +1,7 @@
 // Splitting, trimming and code-page conversion of 8-bit text.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,3 +37,8 @@ std::string log_encode(std::wstring_view text, unsigned code_page);
 /// These two use the code page of the C run time's locale, or the ANSI one while no locale is set.
 std::wstring log_to_wide(std::string_view text);
 std::string log_to_ansi(std::wstring_view text);
+
+/// Writes wide text whole: as UTF-16 into a binary stream, and through log_to_ansi into a text stream. The
+/// run time's own wide output stops at the first character that its locale lacks, and the "C" locale lacks
+/// all above U+00FF. The C run time's answer.
+int log_put_wide(std::FILE* stream, const wchar_t* text, bool binary);

@@ -1,25 +1,12 @@
 #include "view/DrawAudioFile.h"
 
 #include "log/Log.h"
-#include "log/LogPath.h"
 #include "util/Boundary.h"
 #include "util/File.h"
 #include "util/ResultCodes.h"
 
 #include <cstring>
 #include <utility>
-
-std::string PeakFilePath(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || log_find_separator(path, dot) != std::string::npos)
-        return path + ".pkf";
-
-    // Peak files get deleted, which must not happen to audio that is named like one. Windows ignores blanks
-    // at the end of a name.
-    const std::string extension = path.substr(dot, path.find_last_not_of(' ') + 1 - dot);
-    return (_stricmp(extension.c_str(), ".pkf") == 0 ? path : path.substr(0, dot)) + ".pkf";
-}
 
 CDrawAudioFile::CDrawAudioFile()
 {
@@ -66,8 +53,8 @@ void CDrawAudioFile::LoadPeaks(const std::string& name)
     std::vector<short> peaks(PeakValueCount(m_BlockManager.GetWavDataLength()));
     long count = 0;
 
-    DeleteFileA(PeakFilePath(name).c_str());
-    // The store names its peak file by another rule, so one made at another sample width can have survived.
+    // A peak file of the same audio may have been left by a control that did not close. One of another
+    // length, or of the same file read at another sample width, is not taken.
     if (m_BlockManager.LoadPeakFile(peaks, count) != kOk || count != std::ssize(peaks)) {
         if (m_BlockManager.RebuildPeakFile(peaks, count) != kOk)
             return;

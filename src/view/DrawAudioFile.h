@@ -20,9 +20,6 @@ struct VScaleLineInfo {
     COLORREF LineColor;
 };
 
-/// `path` with ".pkf" in place of the extension of its name; never `path` itself.
-std::string PeakFilePath(const std::string& path);
-
 /// Belongs to the control's thread. Positions are samples, with -1 for none, and x is in client pixels. Until
 /// it is laid out the view has no width, and a pixel is a sample. Painting throws when memory runs out.
 class CDrawAudioFile {

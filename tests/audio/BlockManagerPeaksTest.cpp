@@ -66,8 +66,7 @@ TEST_F(BlockManagerPeaks, FileIsReadBackOnlyWhenCurrentAndFitting)
 
     FILETIME time = GetLastWriteTime(folder / "take.wav");
     ASSERT_EQ(store.SavePeakFile(peaks, time), kOk);
-    EXPECT_EQ(listed, std::vector{folder / "take.pkf"});
-    EXPECT_EQ(Slice(ToSamples(ReadBytes(listed[0])), 4, 100), peaks);
+    EXPECT_EQ(Slice(ToSamples(ReadBytes(folder / "take.pkf")), 4, 100), peaks);
     ASSERT_EQ(store.LoadPeakFile(loaded, count), kOk);
     EXPECT_EQ(Slice(loaded, 0, count), peaks);
     EXPECT_EQ(store.LoadPeakFile(std::span(loaded).first(peaks.size() - 1), count), kStalePeakFile);
@@ -75,6 +74,28 @@ TEST_F(BlockManagerPeaks, FileIsReadBackOnlyWhenCurrentAndFitting)
     ++time.dwLowDateTime;
     ASSERT_EQ(store.SavePeakFile(peaks, time), kOk);
     EXPECT_EQ(store.LoadPeakFile(loaded, count), kStalePeakFile);
+}
+
+TEST_F(BlockManagerPeaks, OnlyThePeakFileThatTheStoreWroteIsReplacedOrDeleted)
+{
+    const Samples peaks(16, 7);
+    const FILETIME time{};
+    ASSERT_EQ(Load(Noise(1000), "mine.wave"), kOk);
+    WriteText(folder / "mine.wpkf", "the user's");
+    EXPECT_EQ(store.SavePeakFile(peaks, time), kCannotOpen);
+    store.CloseWavFile();
+    EXPECT_EQ(ReadText(folder / "mine.wpkf"), "the user's");
+
+    // Saved under another name, the store's peaks move with the audio.
+    ASSERT_EQ(Load(Noise(1000), "take.wave"), kOk);
+    ASSERT_EQ(store.SavePeakFile(peaks, time), kOk);
+    ASSERT_EQ(store.SavePeakFile(peaks, time), kOk);
+    EXPECT_TRUE(Exists(folder / "take.wpkf"));
+    ASSERT_EQ(store.SaveWavFile(folder / "out.wav", peaks), kOk);
+    EXPECT_FALSE(Exists(folder / "take.wpkf"));
+    EXPECT_EQ(Slice(ToSamples(ReadBytes(folder / "out.pkf")), 4, 100), peaks);
+    store.CloseWavFile();
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"mine.wave", "mine.wpkf", "out.wav", "take.wave"}));
 }
 
 } // namespace

@@ -16,7 +16,6 @@ struct StoreFixture : testing::Test, IStoreHost {
 
     long GetBufferLenInBytes() const override { return blockBytes; }
     std::string GetTempFolder() const override { return folder.Path(); }
-    void AddTempFile(const std::string& path) override { listed.push_back(path); }
 
     long Load(const Samples& samples, const std::string& name = "take.wav")
     {
@@ -48,5 +47,4 @@ struct StoreFixture : testing::Test, IStoreHost {
     TempFolder folder;
     CBlockManager store;
     long blockBytes = 1600;
-    std::vector<std::string> listed;
 };

@@ -1,6 +1,7 @@
 #include "control/Fixture.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(Edit, BadArgumentsChangeNothing)
 {
     const Samples sound = Noise(16000);
     Open(sound);
-    const HostBytes small(100), large(32000), words(32000, VT_I2);
+    const HostBytes small(100), large(32000), texts(16000, VT_BSTR), variants(4000, VT_VARIANT);
     const auto cut = [&](long start, long end, long size, const auto& array) {
         const long stated = size;
         const long result = control("Cut", start, end, &size, array);
@@ -60,7 +61,8 @@ TEST_F(Edit, BadArgumentsChangeNothing)
     EXPECT_EQ(cut(0, 1000, 0, large), kBadSize);
     EXPECT_EQ(cut(0, 1000, 31999, large), kBufferTooSmall);
     EXPECT_EQ(cut(0, 1000, 32000, small), kBufferTooSmall);
-    EXPECT_EQ(cut(0, 1000, 32000, words), kNullPointer);
+    EXPECT_EQ(cut(0, 1000, 32000, texts), kNullPointer);
+    EXPECT_EQ(cut(0, 1000, 32000, variants), kNullPointer);
     EXPECT_EQ(cut(0, 1000, 32000, 7), kNullPointer);
     EXPECT_EQ(control("Cut", 0, 1000, static_cast<long*>(nullptr), large), kNullPointer);
 
@@ -75,21 +77,35 @@ TEST_F(Edit, BadArgumentsChangeNothing)
     EXPECT_EQ(large.variant.parray->cLocks, 0u);
 }
 
-TEST_F(Edit, TakesArraysByValueAndByReference)
+TEST_F(Edit, TakesArraysOfNumbersByValueAndByReference)
 {
     const Samples sound = Noise(160);
     Open(sound);
-    const HostBytes array(320, VT_I1);
-    VARIANT byReference{};
-    byReference.vt = VT_BYREF | VT_ARRAY | VT_I1;
-    byReference.pparray = &array.variant.parray;
-    for (const VARIANT& argument :
-         {static_cast<VARIANT>(array.variant), byReference, ToVariant(&byReference)}) {
-        long size = 320;
-        std::fill_n(static_cast<char*>(array.variant.parray->pvData), size, 0);
-        EXPECT_EQ(control("Copy", -5, INT_MAX, &size, argument), kOk);
-        EXPECT_EQ(ToSamples(array.Read()), sound);
+    for (const VARTYPE type : {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_INT, VT_R4, VT_I8, VT_R8}) {
+        SCOPED_TRACE(type);
+        // 320 bytes, and just as many when the element is 8 bytes long.
+        const HostBytes array(320 / HostBytes(1, type).variant.parray->cbElements, type);
+        VARIANT byReference{};
+        byReference.vt = VT_BYREF | VT_ARRAY | type;
+        byReference.pparray = &array.variant.parray;
+        for (const VARIANT& argument :
+             {static_cast<VARIANT>(array.variant), byReference, ToVariant(&byReference)}) {
+            long size = 320;
+            std::memset(array.variant.parray->pvData, 0, size);
+            ASSERT_EQ(control("Copy", -5, INT_MAX, &size, argument), kOk);
+            EXPECT_EQ(ToSamples(array.Read()), sound);
+            EXPECT_EQ(control("Paste", 0, 320, argument), kOk);
+            EXPECT_EQ(control("Cut", 0, 10, &size, argument), kOk);
+            EXPECT_EQ(control("Undo"), kOk);
+            EXPECT_EQ(control("Undo"), kOk);
+            EXPECT_EQ(control.Audio(), sound);
+        }
     }
+    // The array's own size bounds the copy, whatever the host states.
+    const HostBytes words(100, VT_I2);
+    long size = 320;
+    EXPECT_EQ(control("Copy", 0, INT_MAX, &size, words), kBufferTooSmall);
+    EXPECT_EQ(control("Paste", 0, 202, words), kBadArgument);
 }
 
 } // namespace

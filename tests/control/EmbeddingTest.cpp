@@ -1,6 +1,8 @@
 #include "control/Fixture.h"
 #include "support/Canvas.h"
 
+#include "log/LogText.h"
+
 #include <map>
 
 namespace {
@@ -199,6 +201,53 @@ TEST(Module, CanBeAggregatedAndUnloadsWhenItsLastObjectGoes)
         FreeLibrary(module);
         EXPECT_EQ(GetModuleHandleA("Tessaron.ocx"), nullptr);
         PumpMessages();
+    }
+}
+
+TEST(Module, LogsEveryLineWholeInWideText)
+{
+    // A copy of the module is a module of its own, with its own log and the settings beside it.
+    OleInitialize(nullptr);
+    const TempFolder folder;
+    for (const char* name : {"Tessaron.ocx", "pelmoxa.dll"})
+        ASSERT_TRUE(CopyFileA((BinFolder() + name).c_str(), (folder / name).c_str(), FALSE));
+    for (const char* mode : {"0", "2"}) {
+        SCOPED_TRACE(mode);
+        WriteText(folder / "Tessaron.ini",
+                  std::string("[logger]\noutput=1\nlevel=debug\nstyle=16\nhead=0\n") +
+                      "locale=skip\ncharset=2\nmode=" + mode + "\nfile=" + folder / "a.log");
+        const HMODULE module = LoadLibraryA((folder / "Tessaron.ocx").c_str());
+        ASSERT_NE(module, nullptr);
+        const auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
+            reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+        com_ptr<IClassFactory> factory;
+        ASSERT_EQ(getClassObject(CLSID_Tessaron, IID_PPV_ARGS(factory.GetAddressOf())), S_OK);
+        com_ptr<IDispatch> control;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_PPV_ARGS(control.GetAddressOf())), S_OK);
+
+        const std::wstring path = log_to_wide(folder / "") + L"\u20ac \u00e9 \u4e2d.wav";
+        LPOLESTR name = const_cast<LPOLESTR>(L"OpenFile");
+        DISPID id = 0;
+        ASSERT_EQ(control->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+        unique_variant argument;
+        argument.vt = VT_BSTR;
+        argument.bstrVal = SysAllocString(path.c_str());
+        DISPPARAMS parameters{&argument, nullptr, 1, 0};
+        unique_variant result;
+        ASSERT_EQ(control->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr),
+                  S_OK);
+        EXPECT_EQ(result.lVal, kCannotOpen);
+
+        control.Reset();
+        factory.Reset();
+        ASSERT_EQ(CallExport(module, "DllCanUnloadNow"), S_OK);
+        FreeLibrary(module);
+        // The path reaches the control in the system's code page, as every host's text does.
+        std::string narrow(path.size() * 2, '\0');
+        narrow.resize(WideCharToMultiByte(CP_ACP, 0, path.data(), path.size(), narrow.data(), narrow.size(),
+                                          nullptr, nullptr));
+        const std::string line = "CTessaronCtrl::OpenFile(szWavFileName:" + narrow + ") | \r\n";
+        EXPECT_NE(ReadText(folder / "a.log").find(line), std::string::npos) << ReadText(folder / "a.log");
     }
 }
 

@@ -131,6 +131,34 @@ TEST_F(Files, TwoControlsKeepApartAndLeaveNoTempFile)
     EXPECT_EQ(folder.Names(), (Names{"1.wav", "2.wav"}));
 }
 
+TEST_F(Files, OnlyThePeakFileThatTheControlWroteIsDeleted)
+{
+    const struct {
+        const char* name;
+        DWORD rate;
+        WORD channels;
+        const char* ours; // the peak file written beside the audio, if any
+    } cases[] = {
+        {"song.wav", 44100, 2, nullptr}, // converted, so its peaks lie beside the copy
+        {"take.wave", 16000, 1, "take.wpkf"},
+        {"mono.wav", 16000, 1, nullptr}, // the user's file has the name
+    };
+    const Samples sound = Noise(16000);
+    for (const auto& [name, rate, channels, ours] : cases) {
+        SCOPED_TRACE(name);
+        const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
+        WriteWav(folder / name, channels == 2 ? Interleave(sound, sound) : sound, rate, channels);
+        WriteText(folder / (stem + ".pkf"), "the user's");
+        ASSERT_EQ(control("OpenFile", folder / name), kOk);
+        EXPECT_TRUE(!ours || Exists(folder / ours));
+        ASSERT_EQ(control("Close"), kOk);
+        EXPECT_EQ(ReadText(folder / (stem + ".pkf")), "the user's");
+        EXPECT_FALSE(ours && Exists(folder / ours));
+        for (const std::string& left : temp.Names())
+            EXPECT_FALSE(left.ends_with("pkf")) << left;
+    }
+}
+
 TEST_F(Files, AHandlerMayOpenOrCloseInTheMiddleOfAnOpen)
 {
     const Samples wanted = Noise(8000, 1);

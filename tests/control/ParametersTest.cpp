@@ -132,6 +132,21 @@ TEST_F(Parameters, TheGainControlStartsFromItsSettingsAndFollowsTheBlocks)
     EXPECT_EQ(mixer.Selector().values[1], 1u);
 }
 
+TEST_F(Parameters, SelectMicphoneLeavesOnlyTheMicrophoneOn)
+{
+    FakeMixer mixer(ControlModule());
+    const struct {
+        DWORD type;
+        std::vector<DWORD> before;
+    } cases[] = {{MIXERCONTROL_CONTROLTYPE_MUX, {1, 0, 0}}, {MIXERCONTROL_CONTROLTYPE_MIXER, {1, 0, 1}}};
+    for (const auto& [type, before] : cases) {
+        mixer.Selector().type = type;
+        mixer.Selector().values = before;
+        control("SelectMicphone");
+        EXPECT_EQ(mixer.Selector().values, (std::vector<DWORD>{0, 1, 0})) << std::hex << type;
+    }
+}
+
 TEST_F(Parameters, NamesTheSoundDevices)
 {
     EXPECT_GT(control("IsCanPlay") * control("IsCanRecord") * control("GetMixerDevNum"), 0);

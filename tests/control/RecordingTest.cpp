@@ -72,6 +72,28 @@ TEST_F(RecordingLoopback, AHostThatBlocksForThreeSecondsLosesNothing)
     EXPECT_EQ(events, expected);
 }
 
+TEST_F(RecordingLoopback, PausingOrResumingNoPlaybackChangesNothing)
+{
+    Open(Noise(1600));
+    for (const char* call : {"PausePlay", "ResumePlay"}) {
+        EXPECT_EQ(control(call), 0) << call;
+        EXPECT_EQ(control("CurrentStatus"), kResting) << call;
+    }
+
+    StartRecording();
+    for (const char* call : {"PausePlay", "ResumePlay", "Play", "PausePlay"}) {
+        control(call);
+        EXPECT_EQ(control("CurrentStatus"), kRecording) << call;
+    }
+    control("PauseRecorder");
+    EXPECT_EQ(control("CurrentStatus"), kRecording);
+    control("Play");
+    EXPECT_EQ(control("CurrentStatus"), kRecording);
+    ASSERT_EQ(control("StopRecord"), 1);
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+    EXPECT_GE(control.Audio().size(), 3u * 800);
+}
+
 TEST_F(RecordingLoopback, TheHostMayChangeAndShortenTheLeftChannel)
 {
     Samples kept;

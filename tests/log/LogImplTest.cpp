@@ -116,6 +116,38 @@ TEST_F(Log, CharsetChoosesTheWidth)
     }
 }
 
+TEST_F(Log, WideLinesAreWrittenWholeInEveryMode)
+{
+    // The C run time's "C" locale knows no character above U+00FF, so its own wide writes stop there.
+    const std::wstring wide = L"1 \u20ac \u4e2d\u6587 \u00e9 end";
+    const auto narrow = [](const std::wstring& text) {
+        std::string bytes(64, '\0');
+        bytes.resize(WideCharToMultiByte(CP_ACP, 0, text.data(), text.size(), bytes.data(), bytes.size(),
+                                         nullptr, nullptr));
+        return bytes;
+    };
+    const std::string ansi = narrow(wide);
+    std::wstring widened(64, L'\0');
+    widened.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), ansi.size(), widened.data(), widened.size()));
+    const auto utf16 = [](const std::wstring& text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    };
+    // A wide line always has the blank before its text.
+    const std::string text = narrow(widened + L"\r\n " + wide + L"\r\n");
+    const std::string binary = utf16(widened + L"\n " + wide + L"\n");
+    const std::pair<int, const std::string&> cases[] = {
+        {kLogAppendText, text}, {kLogAppendBinary, binary}, {kLogNewText, text}, {kLogNewBinary, binary}};
+    for (const auto& [mode, expected] : cases) {
+        DeleteFileA(file.c_str());
+        taken = 0;
+        ASSERT_EQ(Start("charset=2\nmode=" + std::to_string(mode)), 0);
+        g_pLogger->log(kLogError, ansi.c_str());
+        g_pLogger->log_w(kLogError, wide.c_str());
+        log_uninit();
+        EXPECT_EQ(Take(), expected) << "mode " << mode;
+    }
+}
+
 TEST_F(Log, BannersFrameTheFileAndStartOnALineOfTheirOwn)
 {
     WriteText(file, "cut short");

@@ -79,7 +79,7 @@ Bytes BytesOf(const VARIANT& array)
 {
     const SAFEARRAY& held = *(array.vt == (VT_BYREF | VT_VARIANT) ? array.pvarVal->parray : array.parray);
     const auto* first = static_cast<const std::uint8_t*>(held.pvData);
-    return {first, first + held.rgsabound[0].cElements};
+    return {first, first + held.rgsabound[0].cElements * held.cbElements};
 }
 
 void PrintTo(const Event& event, std::ostream* out)

@@ -15,7 +15,7 @@ HMODULE ControlModule();
 /// Calls one of the module's exports that take no argument.
 HRESULT CallExport(HMODULE module, const char* name);
 
-/// A host's array of bytes.
+/// A host's array of bytes, or of other elements, whose bytes are read.
 class HostBytes {
 public:
     explicit HostBytes(std::size_t size, VARTYPE type = VT_UI1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -106,8 +107,23 @@ MMRESULT WINAPI GetControlDetails(HMIXEROBJ, MIXERCONTROLDETAILS* details, DWORD
 
 MMRESULT WINAPI SetControlDetails(HMIXEROBJ, MIXERCONTROLDETAILS* details, DWORD)
 {
-    auto& values = ControlOf(*details, sizeof(DWORD)).values;
-    std::copy_n(static_cast<DWORD*>(details->paDetails), values.size(), values.begin());
+    FakeMixer::Control& control = ControlOf(*details, sizeof(DWORD));
+    const std::span written(static_cast<const DWORD*>(details->paDetails), control.values.size());
+    if (control.type != MIXERCONTROL_CONTROLTYPE_MUX) {
+        std::ranges::copy(written, control.values.begin());
+        return MMSYSERR_NOERROR;
+    }
+
+    // A multiplexer records one source: the one just turned on, or else the first one left on.
+    std::size_t chosen = control.values.size();
+    for (std::size_t i = 0; i < written.size() && chosen == control.values.size(); ++i) {
+        if (written[i] && !control.values[i])
+            chosen = i;
+    }
+    if (chosen == control.values.size())
+        chosen = std::ranges::find_if(written, [](DWORD value) { return value != 0; }) - written.begin();
+    for (std::size_t i = 0; i < control.values.size(); ++i)
+        control.values[i] = i == chosen;
     return MMSYSERR_NOERROR;
 }
 

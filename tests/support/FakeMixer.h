@@ -10,7 +10,9 @@
 #include <vector>
 
 /// While it lives it answers for every mixer id in `module`: the test program, or a DLL it has loaded.
-/// It starts with speakers and with a recording destination fed by a line input, a microphone and a CD.
+/// It starts with speakers and with a recording destination fed by a line input, a microphone and a CD,
+/// chosen by a multiplexer, which keeps one of them on whatever is written, or by a mixer, which keeps what
+/// is written.
 class FakeMixer {
 public:
     struct Control {

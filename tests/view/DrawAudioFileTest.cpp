@@ -6,20 +6,8 @@
 
 using View = ViewFixture;
 
-TEST(PeakFilePath, CutsOnlyTheNameAndNeverNamesTheAudio)
+TEST_F(View, LoadShowsTheFileWholeAndWritesItsPeaks)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"c:\\a\\take.wav", "c:\\a\\take.pkf"}, {"take.1.wave", "take.1.pkf"},
-        {"c:\\a.b\\take", "c:\\a.b\\take.pkf"}, {"./take", "./take.pkf"},
-        {"c:\\take.PKF", "c:\\take.PKF.pkf"},   {"take.pkf ", "take.pkf .pkf"},
-    };
-    for (const auto& [path, expected] : cases)
-        EXPECT_EQ(PeakFilePath(path), expected);
-}
-
-TEST_F(View, LoadShowsTheFileWholeAndWritesItsPeaksAnew)
-{
-    WriteText(folder / "take.pkf", "left over");
     ASSERT_EQ(Load(Noise(1'000'000)), kOk);
     EXPECT_EQ(ReadBytes(folder / "take.pkf").size(), 8u + 7813 * 4);
     EXPECT_EQ(Shown(), Range(0, 1'000'000));
@@ -33,6 +21,7 @@ TEST_F(View, LoadShowsTheFileWholeAndWritesItsPeaksAnew)
 
     view.SetSelectByPixels(10, 20);
     view.CloseWavFile();
+    EXPECT_FALSE(Exists(folder / "take.pkf"));
     EXPECT_EQ(Selection(), Range(-1, -1));
     EXPECT_EQ(view.GetCursorPos(), -1);
     const auto picture = Paint();

@@ -20,7 +20,6 @@ struct ViewFixture : testing::Test, IViewHost {
 
     long GetBufferLenInBytes() const override { return 3200; }
     std::string GetTempFolder() const override { return folder.Path(); }
-    void AddTempFile(const std::string&) override {}
     const ViewColors& Colors() const override { return colors; }
     std::optional<RECT> ClientRect() const override { return window; }
     bool IsFileLoaded() const override { return true; }
