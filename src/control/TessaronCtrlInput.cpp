@@ -92,10 +92,9 @@ void CTessaronCtrl::OnLButtonUp(UINT flags, POINT point)
 void CTessaronCtrl::ReportRelease(bool bInWave)
 {
     if (bInWave) {
-        SaveSelection({m_draw.GetSelStart(), m_draw.GetSelEnd()}, m_bSavedSel);
         const long cursor = m_draw.GetCursorPos();
         m_CurrentPosition = cursor; // in samples here, which hosts rely on; playback writes seconds
-        if (m_lSavedSelStart != kNone && m_lSavedSelEnd != kNone)
+        if (m_draw.GetSelStart() != kNone && m_draw.GetSelEnd() != kNone)
             ReportSelection();
         else
             FireEvent(kEventChangeSelPos, cursor, cursor);
@@ -153,8 +152,6 @@ void CTessaronCtrl::OnKeyDown(UINT key, UINT repeats, UINT flags)
 void CTessaronCtrl::OnSize(UINT kind, int cx, int cy)
 {
     LOG_TRACE("CTessaronCtrl::OnSize() | ");
-    if (m_bIsFileLoaded)
-        RememberShownRange();
     COleControl::OnSize(kind, cx, cy);
     m_draw.OnSize(cx, cy);
     m_bSizeChanged = true;

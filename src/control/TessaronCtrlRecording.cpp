@@ -162,7 +162,6 @@ void CTessaronCtrl::ResetRecordView()
     ShowWholeTrack();
     m_draw.SetBufferZoomFactor();
     SetSelectRange(0, 0);
-    m_bSavedSel = false;
 }
 
 long CTessaronCtrl::SaveRecordFile()
@@ -188,7 +187,7 @@ long CTessaronCtrl::Clean()
 
     ++m_nTake;
     LeaveRecordView();
-    m_nStageBlocks = m_lSavedSelStart = m_lSavedSelEnd = 0;
+    m_nStageBlocks = 0;
     if (RecordLength() == 0) {
         LOG_INFO("CTessaronCtrl::Clean no Recording Data in the Buffer!");
         return FALSE;

@@ -15,7 +15,7 @@ long CTessaronCtrl::GetStartPos()
     LOG_TRACE("CTessaronCtrl::GetStartPos() | ");
     if (!HasData())
         return 0;
-    return m_bSavedSel ? m_lSavedSelStart : m_draw.GetSelStart();
+    return m_draw.GetSelStart();
 }
 
 long CTessaronCtrl::GetEndPos()
@@ -23,7 +23,7 @@ long CTessaronCtrl::GetEndPos()
     LOG_TRACE("CTessaronCtrl::GetEndPos() | ");
     if (!HasData())
         return 0;
-    return m_bSavedSel ? m_lSavedSelEnd : m_draw.GetSelEnd();
+    return m_draw.GetSelEnd();
 }
 
 long CTessaronCtrl::GetCursorPos()
@@ -61,7 +61,6 @@ long CTessaronCtrl::SetSelectRange(long lStartPos, long lEndPos)
     if (range.end > range.start && m_ptCur.x == m_ptPrev.x)
         m_ptCur.x = saturate(m_ptCur.x + 1LL);
     m_draw.DrawSelectionRect(m_ptPrev.x, m_ptCur.x, range.start, range.end);
-    SaveSelection(range, true);
     UpdateDisplay();
 
     ReportShownRangeIfChanged(ShownRange());
@@ -79,6 +78,7 @@ long CTessaronCtrl::SetCursorPos(long lCursorPos)
     m_ptPrev.x = std::exchange(m_ptCur.x, m_draw.SampleToPixel(lCursorPos));
     MoveCursorToPress();
     UpdateDisplay();
+    ReportShownRangeIfChanged(ShownRange());
     FireEvent(kEventChangeSelPos, m_draw.GetCursorPos(), m_draw.GetCursorPos());
     return kOk;
 }
@@ -118,13 +118,6 @@ void CTessaronCtrl::MoveCursorToPress()
 {
     m_draw.SetSelectRect();
     m_draw.SetCursorByPixel(m_ptPrev.x, m_ptCur.x);
-}
-
-void CTessaronCtrl::SaveSelection(SampleRange range, bool bInUse)
-{
-    m_lSavedSelStart = range.start;
-    m_lSavedSelEnd = range.end;
-    m_bSavedSel = bInUse;
 }
 
 void CTessaronCtrl::ReportSelection()

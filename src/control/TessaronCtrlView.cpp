@@ -89,6 +89,8 @@ long CTessaronCtrl::ZoomAll()
     if (GetSafeHwnd()) {
         m_draw.ZoomAll();
         UpdateDisplay();
+        if (m_bIsFileLoaded)
+            ReportShownRangeIfChanged(ShownRange());
     }
     return kOk;
 }

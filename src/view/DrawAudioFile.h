@@ -73,7 +73,7 @@ public:
 
     long ZoomInToNextLevel();
     long ZoomOutToNextLevel();
-    /// These two leave the shown range as it was.
+    /// Shows from `start` to `end`, at the nearest whole number of samples a pixel.
     long Zoom(long start, long end);
     long ZoomAll();
     /// Does nothing unless the control has a window and a file.
@@ -178,8 +178,8 @@ private:
 
     // Loading and edits
     void LoadPeaks(const std::string& name);
-    void FollowEdit();
-    void RescaleThumbToLength(long oldLength);
+    void FollowEdit(long oldLength);
+    void KeepSelectionInData();
 
     // Layout
     long WaveWidth() const;
@@ -190,6 +190,7 @@ private:
     void KeepThumbInTrack();
     void FitLayout(long width, long height);
     void UpdateFilePosition();
+    void FitShownRange();
     void UpdateRecordPosition();
     long ScrolledPosition(long length) const;
 
@@ -248,8 +249,9 @@ private:
     long m_nPrevZoomFactor = 0;
     long m_nMaxZoomFactor = 0; // at which all the data fits
     float m_fZoomFactor = 0;
-    long m_lStartDrawPos = 0; // at the wave's left edge
-    long m_lShowStart = -1;   // the range that the host is told
+    long m_lStartDrawPos = 0; // at the wave's left edge: in the file view, where the shown range starts
+    // The file view's one record of what it shows: the picture, the thumb and the host's reports follow it.
+    long m_lShowStart = -1;
     long m_lShowEnd = -1;
 
     long m_lSelStart = -1;
