@@ -316,7 +316,9 @@ private:
     static SampleRange AroundPoint(long position);
     bool IsInValidRect(POINT point);
     void MoveCursorToPress();
+    void PlaceCursor(long position);
     void ReportSelection();
+    void ReportCursor();
 
     // ---- TessaronCtrlMilliseconds.cpp
     long SamplesPerMs() const;

@@ -10,7 +10,6 @@ void CTessaronCtrl::OnLButtonDown(UINT flags, POINT point)
     if (IgnoresMouse() || (ShowsPlayback() && !Contains(m_draw.GetScrollBarRect(), point)))
         return COleControl::OnLButtonDown(flags, point);
 
-    m_draw.m_bZoomRangeMode = false;
     m_bLButtonDown = true;
     if (!IsInValidRect(point))
         return;
@@ -30,8 +29,6 @@ void CTessaronCtrl::OnMouseMove(UINT flags, POINT point)
 {
     LOG_TRACE("CTessaronCtrl::OnMouseMove() | ");
     if (!IgnoresMouse()) {
-        if (m_bLButtonDown || !ShowsPlayback())
-            m_draw.m_bZoomRangeMode = false;
         if (!m_bLButtonDown)
             ShowHoverCursor(point);
         else if (m_bOnScrollBar)
@@ -80,7 +77,6 @@ void CTessaronCtrl::OnLButtonUp(UINT flags, POINT point)
     const bool bInWave = std::exchange(m_bInWaveRect, false);
     const bool bOnThumb = std::exchange(m_bOnScrollBar, false);
     if (!IgnoresMouse() && !ShowsPlayback()) {
-        m_draw.m_bZoomRangeMode = false;
         if (m_hOldCursor)
             SetCursor(m_hOldCursor);
         if (bWasDown && (bInWave || bOnThumb))
@@ -107,7 +103,6 @@ void CTessaronCtrl::OnRButtonDown(UINT flags, POINT point)
 {
     LOG_TRACE("CTessaronCtrl::OnRButtonDown() | ");
     if (!IgnoresMouse() && !ShowsPlayback()) {
-        m_draw.m_bZoomRangeMode = false;
         if (Contains(m_draw.GetDrawWavRect(), point)) {
             m_draw.SetSelectByPixels(m_ptCur.x, point.x);
             UpdateDisplay();

@@ -60,7 +60,7 @@ void CTessaronCtrl::BeginTake(const WAVEFORMATEX& format)
         m_CutoffLevel = kDefaultCutoffLevel;
     }
 
-    m_draw.m_bZoomRangeMode = m_draw.m_bDrawFromBuffer = false;
+    m_draw.m_bDrawFromBuffer = false;
     m_draw.m_bBufferMode = true;
     ShowWholeTrack();
     m_bRecordStartPending = true;

@@ -42,7 +42,6 @@ long CTessaronCtrl::SetSelectRange(long lStartPos, long lEndPos)
     LOG_DEBUG("CTessaronCtrl::SetSelectRange(lStartPos:%ld, lEndPos:%ld) | ", lStartPos, lEndPos);
     if (!HasData())
         return kOk;
-    m_draw.m_bZoomRangeMode = false;
     m_draw.ZoomAll();
 
     SampleRange range{std::max(std::min(lStartPos, lEndPos), 0L), std::max(lStartPos, lEndPos)};
@@ -51,7 +50,8 @@ long CTessaronCtrl::SetSelectRange(long lStartPos, long lEndPos)
     if (const long length = m_bIsFileLoaded ? FileLength() : RecordLength(); range.end > length)
         range.end = length - 1;
 
-    SetCursorPos(range.start);
+    PlaceCursor(range.start);
+    ReportCursor();
     if (!HasData())
         return kOk;
 
@@ -73,14 +73,20 @@ long CTessaronCtrl::SetCursorPos(long lCursorPos)
     LOG_DEBUG("CTessaronCtrl::SetCursorPos() | ");
     if (!HasData())
         return kOk;
-    const long thumb = m_draw.SampleToScrollPos(lCursorPos);
+    PlaceCursor(lCursorPos);
+    ReportShownRangeIfChanged(ShownRange());
+    ReportCursor();
+    return kOk;
+}
+
+/// Scrolls the position into sight and puts the cursor there, and tells the host nothing.
+void CTessaronCtrl::PlaceCursor(long position)
+{
+    const long thumb = m_draw.SampleToScrollPos(position);
     ScrollToPosition(thumb > kSnapToStartX ? thumb : 1);
-    m_ptPrev.x = std::exchange(m_ptCur.x, m_draw.SampleToPixel(lCursorPos));
+    m_ptPrev.x = std::exchange(m_ptCur.x, m_draw.SampleToPixel(position));
     MoveCursorToPress();
     UpdateDisplay();
-    ReportShownRangeIfChanged(ShownRange());
-    FireEvent(kEventChangeSelPos, m_draw.GetCursorPos(), m_draw.GetCursorPos());
-    return kOk;
 }
 
 // The press stays down, so that the mouse drags a selection from it.
@@ -123,4 +129,9 @@ void CTessaronCtrl::MoveCursorToPress()
 void CTessaronCtrl::ReportSelection()
 {
     FireEvent(kEventChangeSelPos, m_draw.GetSelStart(), m_draw.GetSelEnd());
+}
+
+void CTessaronCtrl::ReportCursor()
+{
+    FireEvent(kEventChangeSelPos, m_draw.GetCursorPos(), m_draw.GetCursorPos());
 }

@@ -160,7 +160,6 @@ public:
     bool m_bShowPlayCursor = false;
     bool m_bHideVScale = false;
     bool m_bHideHScale = false;
-    bool m_bZoomRangeMode = false; // the selection is drawn from the wave's left edge to its right
     std::vector<VScaleLineInfo> m_arrVScaleLine;
     long m_nHScaleStartLineInMs = 0; // 0: no start line
     COLORREF m_clrHScaleStartLine = 0;

@@ -155,7 +155,4 @@ void CDrawAudioFile::UpdateRecordPosition()
     } else {
         m_lStartDrawPos = StartOfLastBlocks(ScrolledBlocks(1));
     }
-
-    if (m_bZoomRangeMode && m_lSelStart != -1)
-        m_lStartDrawPos = std::max(m_lSelStart, 0L);
 }

@@ -183,7 +183,8 @@ TEST_F(HalfSilent, TheZoomedPictureStartsWhereTheZoomAsked)
 
     // A point zooms to 8000 samples on each side: 32 a pixel, loud from the middle on.
     control("Zoom", 49000, 49000);
-    EXPECT_EQ(Reports().back(), (Event{kEventChangeShowPos, {41000, 57000}}));
+    EXPECT_EQ(Reports(),
+              (Events{{kEventChangeSelPos, {49000, 49000}}, {kEventChangeShowPos, {41000, 57000}}}));
     EXPECT_EQ(LoudBox().left, 1 + 9000 / 32);
     EXPECT_EQ(control("GetCursorPos"), 49000);
 }

@@ -111,13 +111,13 @@ TEST_F(Zooming, ZoomPlacesTheThumbFarIntoALongFile)
 {
     LoadLength(10'000'000);
     view.DrawSelectionRect(1, 2, 9'000'000, 9'499'800);
-    view.m_bZoomRangeMode = true;
     view.Zoom(9'000'000, 9'499'800);
     Paint();
     EXPECT_EQ(view.GetZoomFactor(), 1000);
     EXPECT_EQ(Thumb(), Range(451, 475));
     EXPECT_EQ(view.GetStartDrawPos(), 9'000'000);
-    EXPECT_EQ(view.GetSelectRect(), view.GetDrawWavRect());
+    EXPECT_EQ(view.GetSelectRect().left, view.GetDrawWavRect().left);
+    EXPECT_NEAR(view.GetSelectRect().right, view.GetDrawWavRect().right, 1);
     EXPECT_EQ(Shown(), Range(9'000'000, 9'499'800));
     EXPECT_EQ(view.GetEndValidPercent(), 1);
 
@@ -142,6 +142,5 @@ TEST_F(Zooming, SelectionsAreOrderedClampedAndAlwaysVisible)
     EXPECT_EQ(view.GetSelectRect(), (RECT{1, 10, 2, 285}));
 
     view.SetSelectRect();
-    view.m_bZoomRangeMode = true;
     EXPECT_EQ(Width(view.GetSelectRect()), 0);
 }
