@@ -323,8 +323,9 @@ private:
     static SampleRange AroundPoint(long position);
     bool IsInValidRect(POINT point);
     void MoveCursorToPress();
-    void SaveSelection(SampleRange range, bool bInUse);
+    void PlaceCursor(long position);
     void ReportSelection();
+    void ReportCursor();
 
     // ---- TessaronCtrlMilliseconds.cpp
     long SamplesPerMs() const;
@@ -335,7 +336,6 @@ private:
     std::optional<SampleRange> EditRange(long lStartTime, long lEndTime);
     long CopyOut(long lStartTime, long lEndTime, long* plBuffSize, VARIANT* pBuffVAT, bool bCut);
     void ReportEdit();
-    void ReportRemoval();
     long ShowPlaceholder(const char* method);
 
     // ---- TessaronCtrlPaint.cpp
@@ -521,9 +521,6 @@ private:
     // What the host has been told
     long m_lLastShowStart = kNone;
     long m_lLastShowEnd = kNone;
-    bool m_bSavedSel = false; // GetStartPos() and GetEndPos() answer with these two
-    long m_lSavedSelStart = 0;
-    long m_lSavedSelEnd = 0;
 
     // The press
     POINT m_ptCur{kNone, kNone};

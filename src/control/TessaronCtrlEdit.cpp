@@ -22,7 +22,7 @@ long CTessaronCtrl::Cut(long lStartTime, long lEndTime, long* plBuffSize, VARIAN
         return kOk;
     const long result = CopyOut(lStartTime, lEndTime, plBuffSize, pBuffVAT, true);
     if (result == kOk)
-        ReportRemoval();
+        ReportEdit();
     return result;
 }
 
@@ -74,7 +74,6 @@ long CTessaronCtrl::Paste(long lPosTime, long lBuffSize, VARIANT* pBuffVAT)
             result != kOk)
             return result;
     }
-    SaveSelection({m_draw.GetSelStart(), m_draw.GetSelEnd()}, true);
     ReportEdit();
     return kOk;
 }
@@ -91,7 +90,7 @@ long CTessaronCtrl::Delete(long lStartTime, long lEndTime)
     // One sample always stays, so the view keeps something to lay out.
     const long result = m_draw.DeleteWavData(range->start, std::min(range->count(), FileLength() - 1));
     if (result == kOk)
-        ReportRemoval();
+        ReportEdit();
     return result;
 }
 
@@ -122,19 +121,28 @@ long CTessaronCtrl::InsertSilence(long lPosTime, long lLength)
 long CTessaronCtrl::PasteFromClipboard()
 {
     LOG_DEBUG("CTessaronCtrl::PasteFromClipboard() | ");
-    m_draw.PasteFromClipBoard();
-    UpdateDisplay();
-    ReportShownRangeIfChanged(ShownRange());
+    if (!m_bIsFileLoaded)
+        return kOk;
+    if (const long result = m_draw.PasteFromClipBoard(); result != kOk) {
+        LOG_WARN("CTessaronCtrl::PasteFromClipboard() | no clipboard file to paste (%ld)", result);
+        return kOk;
+    }
+    ReportEdit();
     return kOk;
 }
 
+// With nothing to undo the view stays as it is, and the host hears nothing.
 long CTessaronCtrl::Undo()
 {
     LOG_DEBUG("CTessaronCtrl::Undo() | ");
-    if (m_bIsFileLoaded) {
-        m_draw.Undo();
-        UpdateDisplay();
-    }
+    if (!m_bIsFileLoaded)
+        return kOk;
+    const SampleRange selection{m_draw.GetSelStart(), m_draw.GetSelEnd()};
+    m_draw.Undo();
+    UpdateDisplay();
+    ReportShownRangeIfChanged(ShownRange());
+    if (m_draw.GetSelStart() != selection.start || m_draw.GetSelEnd() != selection.end)
+        ReportSelection();
     return kOk;
 }
 
@@ -149,12 +157,6 @@ void CTessaronCtrl::ReportEdit()
     UpdateDisplay();
     ReportShownRange(ShownRange());
     ReportSelection();
-}
-
-void CTessaronCtrl::ReportRemoval()
-{
-    SaveSelection({0, 0}, false);
-    ReportEdit();
 }
 
 // Five methods hold their numbers in the interface and only tell the user "to be built".

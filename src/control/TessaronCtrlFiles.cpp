@@ -32,7 +32,6 @@ void CTessaronCtrl::ClearForOpen()
         StopPlayback();
     if (m_bIsRecording && !m_bHasRecordedData)
         Clean();
-    m_draw.m_bZoomRangeMode = false;
 }
 
 /// Lets the host set nSamplesPerSec and SampleWidth for a file that does not state them.
@@ -78,7 +77,6 @@ long CTessaronCtrl::Close()
 
     const SampleRange shown = ShownRange();
     const SampleRange selection{m_draw.GetSelStart(), m_draw.GetSelEnd()};
-    m_draw.m_bZoomRangeMode = false;
     g_fWaveVScale = 1.0f;
     m_draw.CloseWavFile();
     m_bIsFileLoaded = false;

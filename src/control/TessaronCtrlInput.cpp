@@ -10,7 +10,6 @@ void CTessaronCtrl::OnLButtonDown(UINT flags, POINT point)
     if (IgnoresMouse() || (ShowsPlayback() && !Contains(m_draw.GetScrollBarRect(), point)))
         return COleControl::OnLButtonDown(flags, point);
 
-    m_draw.m_bZoomRangeMode = false;
     m_bLButtonDown = true;
     if (!IsInValidRect(point))
         return;
@@ -30,8 +29,6 @@ void CTessaronCtrl::OnMouseMove(UINT flags, POINT point)
 {
     LOG_TRACE("CTessaronCtrl::OnMouseMove() | ");
     if (!IgnoresMouse()) {
-        if (m_bLButtonDown || !ShowsPlayback())
-            m_draw.m_bZoomRangeMode = false;
         if (!m_bLButtonDown)
             ShowHoverCursor(point);
         else if (m_bOnScrollBar)
@@ -80,7 +77,6 @@ void CTessaronCtrl::OnLButtonUp(UINT flags, POINT point)
     const bool bInWave = std::exchange(m_bInWaveRect, false);
     const bool bOnThumb = std::exchange(m_bOnScrollBar, false);
     if (!IgnoresMouse() && !ShowsPlayback()) {
-        m_draw.m_bZoomRangeMode = false;
         if (m_hOldCursor)
             SetCursor(m_hOldCursor);
         if (bWasDown && (bInWave || bOnThumb))
@@ -92,10 +88,9 @@ void CTessaronCtrl::OnLButtonUp(UINT flags, POINT point)
 void CTessaronCtrl::ReportRelease(bool bInWave)
 {
     if (bInWave) {
-        SaveSelection({m_draw.GetSelStart(), m_draw.GetSelEnd()}, m_bSavedSel);
         const long cursor = m_draw.GetCursorPos();
         m_CurrentPosition = cursor; // in samples here, which hosts rely on; playback writes seconds
-        if (m_lSavedSelStart != kNone && m_lSavedSelEnd != kNone)
+        if (m_draw.GetSelStart() != kNone && m_draw.GetSelEnd() != kNone)
             ReportSelection();
         else
             FireEvent(kEventChangeSelPos, cursor, cursor);
@@ -108,7 +103,6 @@ void CTessaronCtrl::OnRButtonDown(UINT flags, POINT point)
 {
     LOG_TRACE("CTessaronCtrl::OnRButtonDown() | ");
     if (!IgnoresMouse() && !ShowsPlayback()) {
-        m_draw.m_bZoomRangeMode = false;
         if (Contains(m_draw.GetDrawWavRect(), point)) {
             m_draw.SetSelectByPixels(m_ptCur.x, point.x);
             UpdateDisplay();
@@ -153,8 +147,6 @@ void CTessaronCtrl::OnKeyDown(UINT key, UINT repeats, UINT flags)
 void CTessaronCtrl::OnSize(UINT kind, int cx, int cy)
 {
     LOG_TRACE("CTessaronCtrl::OnSize() | ");
-    if (m_bIsFileLoaded)
-        RememberShownRange();
     COleControl::OnSize(kind, cx, cy);
     m_draw.OnSize(cx, cy);
     m_bSizeChanged = true;

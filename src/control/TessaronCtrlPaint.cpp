@@ -89,14 +89,12 @@ void CTessaronCtrl::PaintBackground(CDC& dc, const RECT& bounds)
     dc.BitBlt(AtOrigin(bounds), m_BGDC);
 }
 
-// This paint lays the view out anew; the one it asks for shows the old range in the new layout.
+// The view keeps its shown range across a new layout, so only the cached picture is made anew.
 void CTessaronCtrl::PaintResized(CDC& dc, const RECT& bounds)
 {
     m_bSizeChanged = false;
     m_BGDC.Create(dc, Width(bounds), Height(bounds));
     PaintBackground(dc, bounds);
-    UpdateDisplay();
-    m_draw.SetShowRange(m_lLastShowStart, m_lLastShowEnd);
 }
 
 void CTessaronCtrl::PaintRecording(CDC& dc, const RECT& bounds)

@@ -61,7 +61,7 @@ void CTessaronCtrl::BeginTake(const WAVEFORMATEX& format)
         m_CutoffLevel = kDefaultCutoffLevel;
     }
 
-    m_draw.m_bZoomRangeMode = m_draw.m_bDrawFromBuffer = false;
+    m_draw.m_bDrawFromBuffer = false;
     m_draw.m_bBufferMode = true;
     ShowWholeTrack();
     m_bRecordStartPending = true;
@@ -164,7 +164,6 @@ void CTessaronCtrl::ResetRecordView()
     ShowWholeTrack();
     m_draw.SetBufferZoomFactor();
     SetSelectRange(0, 0);
-    m_bSavedSel = false;
 }
 
 long CTessaronCtrl::SaveRecordFile()
@@ -190,7 +189,7 @@ long CTessaronCtrl::Clean()
 
     ++m_nTake;
     LeaveRecordView();
-    m_nStageBlocks = m_lSavedSelStart = m_lSavedSelEnd = 0;
+    m_nStageBlocks = 0;
     if (RecordLength() == 0) {
         LOG_INFO("CTessaronCtrl::Clean no Recording Data in the Buffer!");
         return FALSE;

@@ -15,7 +15,7 @@ long CTessaronCtrl::GetStartPos()
     LOG_TRACE("CTessaronCtrl::GetStartPos() | ");
     if (!HasData())
         return 0;
-    return m_bSavedSel ? m_lSavedSelStart : m_draw.GetSelStart();
+    return m_draw.GetSelStart();
 }
 
 long CTessaronCtrl::GetEndPos()
@@ -23,7 +23,7 @@ long CTessaronCtrl::GetEndPos()
     LOG_TRACE("CTessaronCtrl::GetEndPos() | ");
     if (!HasData())
         return 0;
-    return m_bSavedSel ? m_lSavedSelEnd : m_draw.GetSelEnd();
+    return m_draw.GetSelEnd();
 }
 
 long CTessaronCtrl::GetCursorPos()
@@ -42,7 +42,6 @@ long CTessaronCtrl::SetSelectRange(long lStartPos, long lEndPos)
     LOG_DEBUG("CTessaronCtrl::SetSelectRange(lStartPos:%ld, lEndPos:%ld) | ", lStartPos, lEndPos);
     if (!HasData())
         return kOk;
-    m_draw.m_bZoomRangeMode = false;
     m_draw.ZoomAll();
 
     SampleRange range{std::max(std::min(lStartPos, lEndPos), 0L), std::max(lStartPos, lEndPos)};
@@ -51,7 +50,8 @@ long CTessaronCtrl::SetSelectRange(long lStartPos, long lEndPos)
     if (const long length = m_bIsFileLoaded ? FileLength() : RecordLength(); range.end > length)
         range.end = length - 1;
 
-    SetCursorPos(range.start);
+    PlaceCursor(range.start);
+    ReportCursor();
     if (!HasData())
         return kOk;
 
@@ -61,7 +61,6 @@ long CTessaronCtrl::SetSelectRange(long lStartPos, long lEndPos)
     if (range.end > range.start && m_ptCur.x == m_ptPrev.x)
         m_ptCur.x = saturate(m_ptCur.x + 1LL);
     m_draw.DrawSelectionRect(m_ptPrev.x, m_ptCur.x, range.start, range.end);
-    SaveSelection(range, true);
     UpdateDisplay();
 
     ReportShownRangeIfChanged(ShownRange());
@@ -74,13 +73,20 @@ long CTessaronCtrl::SetCursorPos(long lCursorPos)
     LOG_DEBUG("CTessaronCtrl::SetCursorPos() | ");
     if (!HasData())
         return kOk;
-    const long thumb = m_draw.SampleToScrollPos(lCursorPos);
+    PlaceCursor(lCursorPos);
+    ReportShownRangeIfChanged(ShownRange());
+    ReportCursor();
+    return kOk;
+}
+
+/// Scrolls the position into sight and puts the cursor there, and tells the host nothing.
+void CTessaronCtrl::PlaceCursor(long position)
+{
+    const long thumb = m_draw.SampleToScrollPos(position);
     ScrollToPosition(thumb > kSnapToStartX ? thumb : 1);
-    m_ptPrev.x = std::exchange(m_ptCur.x, m_draw.SampleToPixel(lCursorPos));
+    m_ptPrev.x = std::exchange(m_ptCur.x, m_draw.SampleToPixel(position));
     MoveCursorToPress();
     UpdateDisplay();
-    FireEvent(kEventChangeSelPos, m_draw.GetCursorPos(), m_draw.GetCursorPos());
-    return kOk;
 }
 
 // The press stays down, so that the mouse drags a selection from it.
@@ -120,14 +126,12 @@ void CTessaronCtrl::MoveCursorToPress()
     m_draw.SetCursorByPixel(m_ptPrev.x, m_ptCur.x);
 }
 
-void CTessaronCtrl::SaveSelection(SampleRange range, bool bInUse)
-{
-    m_lSavedSelStart = range.start;
-    m_lSavedSelEnd = range.end;
-    m_bSavedSel = bInUse;
-}
-
 void CTessaronCtrl::ReportSelection()
 {
     FireEvent(kEventChangeSelPos, m_draw.GetSelStart(), m_draw.GetSelEnd());
+}
+
+void CTessaronCtrl::ReportCursor()
+{
+    FireEvent(kEventChangeSelPos, m_draw.GetCursorPos(), m_draw.GetCursorPos());
 }

@@ -103,8 +103,7 @@ void CTessaronCtrl::SetBufferData(char* pBufData, long nBufLen)
     // From the call that completes the eighth block up to the one that completes the ninth.
     if (m_nStageBlocks == kBlocksPerPushedPlay ||
         (before < kBlocksPerPushedPlay && m_nStageBlocks > kBlocksPerPushedPlay)) {
-        m_lSavedSelEnd = kBlocksPerPushedPlay;
-        PlayRange(saturate(std::int64_t{m_lSavedSelStart} * blockBytes / 2), m_lSavedSelEnd * blockBytes / 2);
+        PlayRange(0, kBlocksPerPushedPlay * blockBytes / 2);
     }
 }
 

@@ -43,7 +43,6 @@ long CTessaronCtrl::ZoomByLevel(long (CDrawAudioFile::*step)())
 {
     if (!CanZoom())
         return kOk;
-    m_draw.m_bZoomRangeMode = false;
     (m_draw.*step)();
     UpdateDisplay();
     ReportShownRangeIfChanged(ShownRange());
@@ -66,9 +65,10 @@ long CTessaronCtrl::Zoom(long lStartPos, long lEndPos)
         return kOk;
 
     SampleRange range{std::min(lStartPos, lEndPos), std::max(lStartPos, lEndPos)};
-    m_draw.m_bZoomRangeMode = true;
     if (range.start == range.end) {
-        SetCursorPos(range.start);
+        // Only the zoom's own range is reported, not the scroll on the way to it.
+        PlaceCursor(range.start);
+        ReportCursor();
         if (!CanZoom())
             return kOk;
         range = AroundPoint(range.start);
@@ -89,6 +89,8 @@ long CTessaronCtrl::ZoomAll()
     if (GetSafeHwnd()) {
         m_draw.ZoomAll();
         UpdateDisplay();
+        if (m_bIsFileLoaded)
+            ReportShownRangeIfChanged(ShownRange());
     }
     return kOk;
 }

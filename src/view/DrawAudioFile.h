@@ -70,7 +70,7 @@ public:
 
     long ZoomInToNextLevel();
     long ZoomOutToNextLevel();
-    /// These two leave the shown range as it was.
+    /// Shows from `start` to `end`, at the nearest whole number of samples a pixel.
     long Zoom(long start, long end);
     long ZoomAll();
     /// Does nothing unless the control has a window and a file.
@@ -157,7 +157,6 @@ public:
     bool m_bShowPlayCursor = false;
     bool m_bHideVScale = false;
     bool m_bHideHScale = false;
-    bool m_bZoomRangeMode = false; // the selection is drawn from the wave's left edge to its right
     std::vector<VScaleLineInfo> m_arrVScaleLine;
     long m_nHScaleStartLineInMs = 0; // 0: no start line
     COLORREF m_clrHScaleStartLine = 0;
@@ -175,8 +174,8 @@ private:
 
     // Loading and edits
     void LoadPeaks(const std::string& name);
-    void FollowEdit();
-    void RescaleThumbToLength(long oldLength);
+    void FollowEdit(long oldLength);
+    void KeepSelectionInData();
 
     // Layout
     long WaveWidth() const;
@@ -187,6 +186,7 @@ private:
     void KeepThumbInTrack();
     void FitLayout(long width, long height);
     void UpdateFilePosition();
+    void FitShownRange();
     void UpdateRecordPosition();
     long ScrolledPosition(long length) const;
 
@@ -245,8 +245,9 @@ private:
     long m_nPrevZoomFactor = 0;
     long m_nMaxZoomFactor = 0; // at which all the data fits
     float m_fZoomFactor = 0;
-    long m_lStartDrawPos = 0; // at the wave's left edge
-    long m_lShowStart = -1;   // the range that the host is told
+    long m_lStartDrawPos = 0; // at the wave's left edge: in the file view, where the shown range starts
+    // The file view's one record of what it shows: the picture, the thumb and the host's reports follow it.
+    long m_lShowStart = -1;
     long m_lShowEnd = -1;
 
     long m_lSelStart = -1;

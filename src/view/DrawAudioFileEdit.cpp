@@ -44,8 +44,7 @@ long CDrawAudioFile::DeleteWavData(long pos, long count)
         return result;
 
     SetSelectRect();
-    RescaleThumbToLength(oldLength);
-    FollowEdit();
+    FollowEdit(oldLength);
     return kOk;
 }
 
@@ -58,42 +57,59 @@ long CDrawAudioFile::InsertWavData(long pos, long bytes, const void* data)
     const long sampleBytes = std::max(m_BlockManager.GetSampleWidth() / 8, 1L);
     m_lSelStart = std::max(pos, 0L);
     m_lSelEnd = saturate(std::int64_t{m_lSelStart} + std::max(bytes, 0L) / sampleBytes);
-    RescaleThumbToLength(oldLength);
-    FollowEdit();
+    FollowEdit(oldLength);
     return kOk;
 }
 
 long CDrawAudioFile::PasteFromClipBoard()
 {
+    const long oldLength = m_BlockManager.GetWavDataLength();
     const long result = m_BlockManager.PasteFromClipBoard(m_lCursorPos);
-    FollowEdit();
+    if (result == kOk)
+        FollowEdit(oldLength);
     return result;
 }
 
 long CDrawAudioFile::Undo()
 {
+    const long oldLength = m_BlockManager.GetWavDataLength();
     const long result = m_BlockManager.Undo();
-    FollowEdit();
+    if (result == kOk)
+        FollowEdit(oldLength);
     return result;
 }
 
-void CDrawAudioFile::FollowEdit()
+/// A view that showed all the data goes on doing so; a zoomed one keeps its width of samples where it was,
+/// as far as the data now reaches.
+void CDrawAudioFile::FollowEdit(long oldLength)
 {
     m_FilePeaks.ForgetColumns();
+    KeepSelectionInData();
 
-    const bool bWasWhole = IsZoomAll();
+    const bool bWasWhole = ThumbSpansTrack() || (m_lShowStart <= 0 && m_lShowEnd >= oldLength);
+    const long range = ShownLength();
+    const long end = m_lShowEnd;
     SetMaxZoomFactor();
-    if (bWasWhole)
-        m_nZoomFactor = m_nMaxZoomFactor;
+    const long length = m_BlockManager.GetWavDataLength();
     // Also without a window, where the host would else be told of samples that are gone.
-    if (m_bFileLoaded)
-        SetShownRange(0, m_BlockManager.GetWavDataLength());
+    if (bWasWhole || range >= length || WaveWidth() == 0) {
+        ShowWhole();
+        return;
+    }
+    const long shownEnd = std::min(end, length);
+    SetShownRange(std::max(shownEnd - range, 0L), shownEnd);
+    m_lStartDrawPos = m_lShowStart;
+    m_nZoomFactor = std::max(ShownLength() / WaveWidth(), 1L);
+    PlaceThumbFromShownRange();
 }
 
-void CDrawAudioFile::RescaleThumbToLength(long oldLength)
+/// Positions beyond the data's end move back to it; a selection that lay wholly beyond it is gone.
+void CDrawAudioFile::KeepSelectionInData()
 {
-    if (IsZoomAll())
-        return;
-    const double newLength = std::max(m_BlockManager.GetWavDataLength(), 1L);
-    ResizeThumb(ToCoordinate(oldLength / newLength * Width(m_rectScrollBar)));
+    const long length = m_BlockManager.GetWavDataLength();
+    if (m_lSelStart >= length)
+        SetSelectRect();
+    m_lSelEnd = std::min(m_lSelEnd, length);
+    m_lCursorPos = std::min(m_lCursorPos, length);
+    m_lAnchorPos = std::min(m_lAnchorPos, length);
 }

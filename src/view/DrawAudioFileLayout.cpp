@@ -128,12 +128,17 @@ void CDrawAudioFile::UpdateFilePosition()
             m_nZoomFactor = length / WaveWidth();
     }
 
-    if (ThumbSpansTrack()) {
-        m_lStartDrawPos = 0;
+    // The picture starts where the shown range does; the thumb only shows where that is.
+    m_lStartDrawPos = ThumbSpansTrack() ? 0 : std::clamp(m_lShowStart, 0L, length);
+}
+
+/// After the wave changed width, the same range fills the new width.
+void CDrawAudioFile::FitShownRange()
+{
+    if (!m_bFileLoaded || ThumbSpansTrack() || WaveWidth() == 0)
         return;
-    }
-    const long start = m_bZoomRangeMode ? m_lSelStart : ScrolledPosition(length);
-    m_lStartDrawPos = std::max(std::min(start, saturate(length - DrawnSamples())), 0L);
+    m_nZoomFactor = std::max(ShownLength() / WaveWidth(), 1L);
+    PlaceThumbFromShownRange();
 }
 
 void CDrawAudioFile::UpdateRecordPosition()
@@ -150,7 +155,4 @@ void CDrawAudioFile::UpdateRecordPosition()
     } else {
         m_lStartDrawPos = StartOfLastBlocks(ScrolledBlocks(1));
     }
-
-    if (m_bZoomRangeMode && m_lSelStart != -1)
-        m_lStartDrawPos = std::max(m_lSelStart, 0L);
 }

@@ -37,11 +37,14 @@ long CDrawAudioFile::Draw(CDC& target, const RECT& bounds, bool bWithWave)
     if (width == 0 || height == 0)
         return kOk;
 
+    const long oldWaveWidth = WaveWidth();
     if (m_bNeedLayout) {
         InitDrawRgn(bounds);
         m_bNeedLayout = false;
     }
     FitLayout(width, height);
+    if (WaveWidth() != oldWaveWidth)
+        FitShownRange();
     const bool bHasData = m_bFileLoaded || HasRecordData();
     if (m_bFileLoaded)
         UpdateFilePosition();

@@ -86,7 +86,7 @@ RECT CDrawAudioFile::GetSelectRect() const
 {
     const RECT& wave = m_rectDrawWav;
     long left = ToCoordinate(PixelOf(m_lSelStart));
-    long right = m_bZoomRangeMode && HasSelection() ? wave.right : ToCoordinate(PixelOf(m_lSelEnd));
+    long right = ToCoordinate(PixelOf(m_lSelEnd));
     if (left > right)
         std::swap(left, right);
 

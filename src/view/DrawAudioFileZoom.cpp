@@ -19,6 +19,7 @@ long CDrawAudioFile::ZoomInToNextLevel()
     m_fZoomFactor = std::max(m_fZoomFactor / 2, 1.0f);
     const long quarter = ShownLength() / 4;
     SetShownRange(std::int64_t{m_lShowStart} + quarter, std::int64_t{m_lShowEnd} - quarter);
+    m_lStartDrawPos = m_lShowStart;
     if (WaveWidth() > 0) {
         m_nZoomFactor = ShownLength() / WaveWidth();
         PlaceThumbFromShownRange();
@@ -46,6 +47,7 @@ long CDrawAudioFile::ZoomOutToNextLevel()
     m_fZoomFactor *= 2;
     const auto start = std::clamp<std::int64_t>(std::int64_t{m_lShowStart} - half, 0, length - range);
     SetShownRange(start, start + range);
+    m_lStartDrawPos = m_lShowStart;
     if (WaveWidth() > 0) {
         m_fZoomFactor = ShownLength() / WaveWidth();
         PlaceThumbFromShownRange();
@@ -65,9 +67,10 @@ long CDrawAudioFile::Zoom(long start, long end)
     const auto perPixel = static_cast<float>((static_cast<double>(end) - start) / WaveWidth());
     m_nZoomFactor = std::max(saturate(perPixel + 0.5), 0L);
 
-    m_lStartDrawPos = std::max(start, 0L);
-    PlaceThumb(ToCoordinate(std::int64_t{m_lStartDrawPos} * TrackWidth() / length + m_rectScroll.left),
-               ToCoordinate(std::int64_t{Width(m_rectScrollBar)} * m_nZoomFactor / m_nPrevZoomFactor));
+    const auto [first, last] = std::minmax(start, end);
+    SetShownRange(std::clamp(first, 0L, length), std::clamp(last, 0L, length));
+    m_lStartDrawPos = m_lShowStart;
+    PlaceThumbFromShownRange();
     return kOk;
 }
 
@@ -215,6 +218,8 @@ void CDrawAudioFile::SetShownRange(std::int64_t start, std::int64_t end)
 
 void CDrawAudioFile::ShowWhole()
 {
+    if (m_bFileLoaded)
+        SetShownRange(0, m_BlockManager.GetWavDataLength());
     m_nZoomFactor = m_nMaxZoomFactor;
     m_rectScrollBar = m_rectScroll;
     m_nScrollPos = m_rectScroll.left;
@@ -229,9 +234,12 @@ void CDrawAudioFile::PlaceThumb(long left, long width)
 
 void CDrawAudioFile::PlaceThumbFromShownRange()
 {
-    // Data shorter than the track is always on show whole.
-    const float perPixel = m_BlockManager.GetWavDataLength() / TrackWidth();
-    if (perPixel == 0)
+    if (TrackWidth() == 0)
+        return;
+    // Data shorter than the track is always on show whole, and so is a range that holds all of it.
+    const long length = m_BlockManager.GetWavDataLength();
+    const float perPixel = length / TrackWidth();
+    if (perPixel == 0 || (m_lShowStart <= 0 && m_lShowEnd >= length))
         PlaceThumb(m_rectScroll.left, TrackWidth());
     else
         PlaceThumb(ToCoordinate(m_lShowStart / perPixel + m_rectScroll.left),

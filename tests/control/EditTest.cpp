@@ -36,13 +36,18 @@ TEST_F(Edit, EditsAndUndosGiveTheExactSamplesAndTheirEvents)
     ASSERT_EQ(control("Delete", 100, INT_MAX), kOk);
     expect(Slice(history.back(), 0, 1600), -1, -1);
 
+    // Each undo reports the length it brings back, and the last one, with nothing left to undo, nothing.
+    Events undone;
     for (; !history.empty(); history.pop_back()) {
         ASSERT_EQ(control("SaveFile", folder / "out.wav"), kOk);
         EXPECT_EQ(ReadBytes(folder / "out.wav"), WavBytes(history.back()));
         control("Undo");
+        if (history.size() > 1)
+            undone.push_back(
+                {kEventChangeShowPos, {0, static_cast<long>(history[history.size() - 2].size())}});
     }
     EXPECT_EQ(control.Audio(), sound);
-    EXPECT_EQ(control.TakeEvents(), Events{});
+    EXPECT_EQ(control.TakeEvents(), undone);
 }
 
 TEST_F(Edit, BadArgumentsChangeNothing)

@@ -33,6 +33,27 @@ TEST_F(PlaybackLoopback, PlaysTheSelectionTheRestOrARange)
     EXPECT_EQ(listener.Heard(played.size()), played);
 }
 
+TEST_F(PlaybackLoopback, PlaysTheSelectionThatItAnswersAndReports)
+{
+    const Samples sound = Noise(8000);
+    Open(sound);
+    control("SetSelectRange", 1000, 2000);
+    // A right click extends the selection from its end, at 16 samples a pixel.
+    control.Mouse(WM_RBUTTONDOWN, 301, 50, MK_RBUTTON);
+    control.Mouse(WM_RBUTTONUP, 301, 50);
+    const long start = control("GetStartPos");
+    const long end = control("GetEndPos");
+    Events events = control.TakeEvents();
+    std::erase_if(events, [](const Event& event) { return event.id != kEventChangeSelPos; });
+    EXPECT_EQ(events.back(), (Event{kEventChangeSelPos, {start, end}}));
+    ASSERT_EQ(std::pair(start, end), std::pair(2000L, 4800L));
+
+    Listener listener;
+    ASSERT_EQ(control("Play"), kOk);
+    ASSERT_TRUE(WaitFor(kEventEndPlay));
+    EXPECT_EQ(listener.Heard(), Slice(sound, start, end));
+}
+
 TEST_F(PlaybackLoopback, EveryPlaybackEndsOnceAndBeforeItsSuccessorStarts)
 {
     Open(Noise(16000 * 60));

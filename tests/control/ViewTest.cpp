@@ -1,6 +1,8 @@
 #include "control/Fixture.h"
 #include "support/Canvas.h"
 
+#include <ranges>
+
 namespace {
 
 constexpr COLORREF kWave = 0xABF01C;
@@ -46,7 +48,7 @@ TEST_F(View, SelectionsAreClampedAndWidened)
         control("SetSelectRange", start, end);
         EXPECT_EQ(Reports(),
                   (Events{{kEventChangeSelPos, {cursor, cursor}}, {kEventChangeSelPos, {selStart, selEnd}}}));
-        EXPECT_EQ(control("GetEndPos"), std::max(selEnd, 0L));
+        EXPECT_EQ(control("GetEndPos"), selEnd);
     }
     control("SetSelectRangeInMs", 1000, 99999);
     EXPECT_EQ(control("GetStartPos"), 16000);
@@ -151,6 +153,116 @@ TEST_F(View, TheWaveFollowsTheVerticalFactorAndTagsComeAndGo)
     EXPECT_EQ(BoxOf(0xFE), RECT{});
     control("Close");
     EXPECT_EQ(control.SetParam("AppendOneTagInfo", "__TAG_POSITION__=UP"), kNoFileForTag);
+}
+
+/// 100,000 samples, silent up to the middle and loud after it, so that where the loud part begins in the
+/// picture tells where the picture starts.
+class HalfSilent : public View {
+protected:
+    HalfSilent() { Open(Join({Samples(50000), Samples(50000, 12000)})); }
+
+    /// The pixels of the loud half in a picture of the control at its present size.
+    RECT LoudBox()
+    {
+        RECT client;
+        GetClientRect(control.container->ControlWindow(), &client);
+        Canvas canvas(client.right, client.bottom);
+        control.DrawOn(canvas.Dc());
+        // Silence is drawn as a line on the centre row, the loud half stands above it.
+        return canvas.BoxOf(kWave, {1, 11, client.right - 41, client.bottom / 3});
+    }
+};
+
+TEST_F(HalfSilent, TheZoomedPictureStartsWhereTheZoomAsked)
+{
+    // 20 samples a pixel from 60000, all of it loud.
+    control("Zoom", 60000, 70000);
+    EXPECT_EQ(Reports(), (Events{{kEventChangeShowPos, {60000, 70000}}}));
+    EXPECT_EQ(LoudBox().left, 1);
+    EXPECT_EQ(control("GetStartShowPos"), 60000);
+
+    // A point zooms to 8000 samples on each side: 32 a pixel, loud from the middle on.
+    control("Zoom", 49000, 49000);
+    EXPECT_EQ(Reports(),
+              (Events{{kEventChangeSelPos, {49000, 49000}}, {kEventChangeShowPos, {41000, 57000}}}));
+    EXPECT_EQ(LoudBox().left, 1 + 9000 / 32);
+    EXPECT_EQ(control("GetCursorPos"), 49000);
+}
+
+TEST_F(HalfSilent, TagsAndResizesKeepThePictureWhereItIs)
+{
+    control("ZoomIn");
+    control("ZoomIn");
+    EXPECT_EQ(LoudBox().left, 1 + 12500 / 50);
+    control("SetCursorPos", 45000);
+    const long start = control("GetStartShowPos");
+    const long end = control("GetEndShowPos");
+    ASSERT_EQ(start, 45000);
+    EXPECT_EQ(LoudBox().left, 1 + 5000 / 50);
+    EXPECT_EQ(Reports().back(), (Event{kEventChangeSelPos, {45000, 45000}}));
+
+    const HostBytes tag(std::string("__TAG_TEXT__=hi;__TAG_POSITION__=DOWN;__TAG_3DTECT_COLOR__=0xFE;"
+                                    "__TAG_TIME_BEGIN_IN_MS__=3000;__TAG_TIME_END_IN_MS__=3500"));
+    ASSERT_EQ(control("SetParam", HostBytes(std::string("AppendOneTagInfo")), tag), kOk);
+    EXPECT_EQ(LoudBox().left, 1 + 5000 / 50);
+    EXPECT_EQ(control.SetParam("DeleteOneTag", tag.Text()), kOk);
+    EXPECT_EQ(LoudBox().left, 1 + 5000 / 50);
+
+    // Half as wide, the same samples at twice as many a pixel.
+    control.container->Resize(291, 200);
+    EXPECT_EQ(LoudBox().left, 1 + 5000 / 100);
+    EXPECT_EQ(control("GetStartShowPos"), start);
+    EXPECT_EQ(control("GetEndShowPos"), end);
+    EXPECT_EQ(control("GetCursorPos"), 45000);
+}
+
+TEST_F(View, AFailedEditChangesAndReportsNothing)
+{
+    control("ZoomIn");
+    const Events zoomed{{kEventChangeShowPos, {12500, 37500}}};
+    EXPECT_EQ(Reports(), zoomed);
+    const RECT wave = BoxOf(kWave);
+
+    EXPECT_EQ(control("PasteFromClipboard"), kOk);
+    control("Undo");
+    EXPECT_EQ(Reports(), Events{});
+    EXPECT_EQ(control("GetStartShowPos"), 12500);
+    EXPECT_EQ(control("GetEndShowPos"), 37500);
+    EXPECT_EQ(BoxOf(kWave), wave);
+}
+
+TEST_F(View, TheSelectionReportedIsTheOneAnswered)
+{
+    const auto answered = [&] { return std::vector<long>{control("GetStartPos"), control("GetEndPos")}; };
+    const auto lastReported = [&]() -> std::vector<long> {
+        const Events events = Reports();
+        const auto last = std::ranges::find(events | std::views::reverse, kEventChangeSelPos, &Event::id);
+        if (last == events.rend())
+            return {};
+        return {last->numbers.at(0), last->numbers.at(1)};
+    };
+
+    control("SetSelectRange", 1000, 2000);
+    EXPECT_EQ(lastReported(), answered());
+    control.Mouse(WM_RBUTTONDOWN, 301, 50, MK_RBUTTON);
+    control.Mouse(WM_RBUTTONUP, 301, 50);
+    EXPECT_EQ(lastReported(), (std::vector<long>{2000, 30000}));
+    EXPECT_EQ(answered(), (std::vector<long>{2000, 30000}));
+
+    control("SetSelectRange", 0, 0);
+    EXPECT_EQ(lastReported(), answered());
+
+    // The pasted range is selected, and an undo takes it away again.
+    Open(Noise(16000));
+    const HostBytes clip(3200);
+    ASSERT_EQ(control("Paste", 99999, 3200, clip), kOk);
+    EXPECT_EQ(lastReported(), (std::vector<long>{16000, 17600}));
+    EXPECT_EQ(answered(), (std::vector<long>{16000, 17600}));
+    control("Undo");
+    const std::vector<long> selection = answered();
+    EXPECT_EQ(lastReported(), selection);
+    for (const long end : selection)
+        EXPECT_LE(end, 16000);
 }
 
 TEST_F(View, AHandlerThatFiresItsOwnEventDoesNotExhaustTheStack)

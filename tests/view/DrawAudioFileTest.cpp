@@ -140,7 +140,7 @@ TEST_F(View, NoArgumentSizeOrFactorBreaksIt)
         },
         [&] {
             *pick({&view.m_bBufferMode, &view.m_bDrawFromBuffer, &view.m_bShowPlayCursor, &view.m_bHideVScale,
-                   &view.m_bHideHScale, &view.m_bZoomRangeMode}) ^= true;
+                   &view.m_bHideHScale}) ^= true;
         },
         [&] { view.m_nHScaleStartLineInMs = any(); },
         [&] { view.InitDrawRgn(anyRect()); },

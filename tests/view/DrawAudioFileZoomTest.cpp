@@ -38,7 +38,7 @@ TEST_F(Zooming, LayoutFollowsTheWindowAndTheHiddenScales)
     EXPECT_EQ(view.GetDrawWavRect(), (RECT{1, 10, 500, 300}));
     EXPECT_EQ(view.GetScrollBarRect(), (RECT{1, 0, 500, 10}));
 
-    // A thumb that spans the track goes on doing so; another keeps its share.
+    // A thumb that spans the track goes on doing so; another keeps its range, and follows it.
     view.m_bHideVScale = false;
     for (const long width : {41, 20, 541}) {
         Resize(width, 300);
@@ -48,7 +48,9 @@ TEST_F(Zooming, LayoutFollowsTheWindowAndTheHiddenScales)
     view.SetShowRange(20'000, 40'000);
     Resize(1042, 300);
     Paint();
-    EXPECT_EQ(Thumb(), Range(202, 402));
+    EXPECT_EQ(Shown(), Range(20'000, 40'000));
+    EXPECT_EQ(Thumb(), Range(203, 405));
+    EXPECT_EQ(view.GetZoomFactor(), 20'000 / 1001);
 }
 
 TEST_F(Zooming, LevelsHalveAndDoubleTheShownRange)
@@ -109,14 +111,14 @@ TEST_F(Zooming, ZoomPlacesTheThumbFarIntoALongFile)
 {
     LoadLength(10'000'000);
     view.DrawSelectionRect(1, 2, 9'000'000, 9'499'800);
-    view.m_bZoomRangeMode = true;
     view.Zoom(9'000'000, 9'499'800);
     Paint();
     EXPECT_EQ(view.GetZoomFactor(), 1000);
-    EXPECT_EQ(Thumb(), Range(451, 476));
+    EXPECT_EQ(Thumb(), Range(451, 475));
     EXPECT_EQ(view.GetStartDrawPos(), 9'000'000);
-    EXPECT_EQ(view.GetSelectRect(), view.GetDrawWavRect());
-    EXPECT_EQ(Shown(), Range(0, 10'000'000));
+    EXPECT_EQ(view.GetSelectRect().left, view.GetDrawWavRect().left);
+    EXPECT_NEAR(view.GetSelectRect().right, view.GetDrawWavRect().right, 1);
+    EXPECT_EQ(Shown(), Range(9'000'000, 9'499'800));
     EXPECT_EQ(view.GetEndValidPercent(), 1);
 
     view.Zoom(0, 40'000'000);
@@ -140,6 +142,5 @@ TEST_F(Zooming, SelectionsAreOrderedClampedAndAlwaysVisible)
     EXPECT_EQ(view.GetSelectRect(), (RECT{1, 10, 2, 285}));
 
     view.SetSelectRect();
-    view.m_bZoomRangeMode = true;
     EXPECT_EQ(Width(view.GetSelectRect()), 0);
 }
