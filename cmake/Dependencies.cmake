@@ -22,7 +22,7 @@ install(FILES ${samplerate_dir}/COPYING DESTINATION . RENAME LICENSE-libsamplera
 
 if(TESSARON_CHECKED)
     set(gtest_dir /usr/src/googletest/googletest)
-    add_library(gtest STATIC ${gtest_dir}/src/gtest-all.cc ${gtest_dir}/src/gtest_main.cc)
+    add_library(gtest STATIC ${gtest_dir}/src/gtest-all.cc)
     target_include_directories(gtest SYSTEM PUBLIC ${gtest_dir}/include PRIVATE ${gtest_dir})
     target_compile_options(gtest PRIVATE -O1 -w)
 endif()
