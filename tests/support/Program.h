@@ -1,6 +1,7 @@
 // Another Windows program, started by a test.
 #pragma once
 
+#include "support/Shell.h"
 #include "util/Handle.h"
 
 #include <stdexcept>
@@ -21,11 +22,13 @@ public:
     }
     ~Program() { TerminateProcess(m_process.get(), 1); }
 
-    /// The exit code; STILL_ACTIVE when the deadline passes first.
+    /// The exit code; STILL_ACTIVE when the deadline passes first. Then what each thread of every program
+    /// under Wine is doing goes to the test's output, which tells a hang from a slow machine.
     DWORD Wait()
     {
         DWORD code = STILL_ACTIVE;
-        WaitForSingleObject(m_process.get(), 120000);
+        if (WaitForSingleObject(m_process.get(), 120000) == WAIT_TIMEOUT)
+            (void)Shell(TempFolder(), "echo 'bt all' | WINEDLLOVERRIDES=mscoree,mshtml= winedbg >&2");
         GetExitCodeProcess(m_process.get(), &code);
         return code;
     }
