@@ -1,5 +1,6 @@
 // The module: its start and end, its class factories and its exports.
 #include "control/Cathelp.h"
+#include "control/ExceptionPool.h"
 #include "control/Installer.h"
 #include "control/TessaronCtrl.h"
 #include "control/TessaronPropPage.h"
@@ -78,6 +79,8 @@ HRESULT UnmarkCategories()
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*)
 {
+    if (reason == DLL_PROCESS_ATTACH && !ReadyExceptionPool())
+        return FALSE;
     return result_or<BOOL>(FALSE, "::DllMain()", [reason] {
         if (reason == DLL_PROCESS_DETACH)
             theApp.ExitInstance();
