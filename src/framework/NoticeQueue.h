@@ -13,6 +13,30 @@ class CNoticeQueue : private CWnd {
 public:
     using Notice = std::function<void()>;
 
+private:
+    struct Entry;
+
+public:
+    /// A notice that another thread posts without allocating anything, made on the owner's thread. Posted
+    /// again while it waits, it still runs once: what it does is read the state that the poster keeps.
+    class CStanding {
+    public:
+        /// Throws std::bad_alloc.
+        CStanding(CNoticeQueue& queue, Notice notice);
+        CStanding(const CStanding&) = delete;
+        ~CStanding();
+
+        /// From any thread; never fails, never waits for the owner's thread.
+        void Post() noexcept;
+
+    private:
+        friend CNoticeQueue;
+
+        CNoticeQueue& m_Queue;
+        const Notice m_Notice;
+        std::list<Entry> m_Node; // the entry while it is not queued
+    };
+
     /// Makes a message-only window on the calling thread, which is where the notices run.
     explicit CNoticeQueue(COleControl& owner);
 
@@ -31,6 +55,7 @@ private:
     struct Entry {
         long long number; // rises from the front of the queue to its back
         Notice notice;
+        CStanding* standing = nullptr; // runs in place of `notice`
     };
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
