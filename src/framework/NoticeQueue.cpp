@@ -52,12 +52,26 @@ void CNoticeQueue::CStanding::Post() noexcept
 
 void CNoticeQueue::Deliver()
 {
-    const long long last = [this] {
-        CAutoLock __lock(&m_Lock);
-        return m_nLastNumber;
-    }();
+    // A standing notice that has more to tell queues itself again as it runs; whoever has stopped a device
+    // wants all of it.
+    for (long long last = LastNumber();;) {
+        DeliverWaiting();
+        if (const long long now = LastNumber(); std::exchange(last, now) == now)
+            return;
+    }
+}
+
+void CNoticeQueue::DeliverWaiting()
+{
+    const long long last = LastNumber();
     m_bHolding = false;
     DeliverUpTo(last);
+}
+
+long long CNoticeQueue::LastNumber() const
+{
+    CAutoLock __lock(&m_Lock);
+    return m_nLastNumber;
 }
 
 void CNoticeQueue::RunUnbroken(const Notice& first, Notice rest)
@@ -122,7 +136,7 @@ LRESULT CNoticeQueue::WindowProc(UINT message, WPARAM, LPARAM)
         m_bWakePosted = false;
     }
     if (!m_bHolding)
-        Deliver();
+        DeliverWaiting();
     return 0;
 }
 

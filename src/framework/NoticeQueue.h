@@ -43,7 +43,7 @@ public:
     /// From any thread. Never waits for the owner's thread.
     void Post(Notice notice);
 
-    /// Runs what is waiting now, without waiting for the message loop.
+    /// Runs what is waiting now, and what those notices post meanwhile, without waiting for the message loop.
     void Deliver();
 
     /// Runs `first`, then `rest`. Should `first` call out to a host that ends up in Deliver(), `rest` runs
@@ -61,7 +61,10 @@ private:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     IUnknown* GetControllingUnknown() override;
 
+    /// What is waiting now, and not what the notices post meanwhile, so that input gets its turn between.
+    void DeliverWaiting();
     void DeliverUpTo(long long number);
+    long long LastNumber() const;
     void Wake();
 
     COleControl& m_Owner;
