@@ -79,6 +79,10 @@ HRESULT UnmarkCategories()
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*)
 {
+    // The system's own threads come and go here too; a thread makes its exception state when it first calls
+    // in, at a boundary that can refuse the call.
+    if (reason == DLL_THREAD_ATTACH || reason == DLL_THREAD_DETACH)
+        return TRUE;
     if (reason == DLL_PROCESS_ATTACH && !ReadyExceptionPool())
         return FALSE;
     return result_or<BOOL>(FALSE, "::DllMain()", [reason] {

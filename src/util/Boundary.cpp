@@ -27,12 +27,14 @@ bool MakeExceptionState() noexcept
         return true;
 
     // What the runtime then allocates is no more than this, so it finds it unless another thread takes the
-    // memory in between.
+    // memory in between. Called through a pointer that the compiler cannot see through, or it would drop the
+    // allocations as unused.
     {
+        void* (*volatile allocate)(std::size_t) = std::malloc;
         void* room[kExceptionStateBlocks] = {};
         const scope_exit release([&] { std::ranges::for_each(room, std::free); });
         for (void*& block : room) {
-            if (!(block = std::malloc(kExceptionStateBlockBytes)))
+            if (!(block = allocate(kExceptionStateBlockBytes)))
                 return false;
         }
     }
