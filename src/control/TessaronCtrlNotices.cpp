@@ -10,8 +10,8 @@ namespace {
 
 // Room for this much of a take or a stream, however small its blocks, while the control's thread is busy.
 constexpr std::size_t kRingBytes = 4 << 20;
-// And for at least as many blocks as the recorder lends to its device.
-constexpr std::size_t kMinRingBlocks = 32;
+// And for a few of the longest blocks, which are seconds each.
+constexpr std::size_t kMinRingBlocks = 8;
 
 std::span<const std::uint8_t> Unsigned(std::span<const char> block)
 {

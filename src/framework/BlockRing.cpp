@@ -3,9 +3,13 @@
 #include "util/Handle.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 void CBlockRing::Reset(std::size_t bytes, std::size_t count)
 {
+    if (count != 0 && bytes > SIZE_MAX / count)
+        throw std::bad_alloc();
     auto storage = std::make_shared<Storage>();
     storage->bytes.resize(bytes * count);
     storage->lengths.resize(count);
