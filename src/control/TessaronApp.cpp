@@ -1,5 +1,6 @@
 // The module: its start and end, its class factories and its exports.
 #include "control/Cathelp.h"
+#include "control/ExceptionPool.h"
 #include "control/Installer.h"
 #include "control/TessaronCtrl.h"
 #include "control/TessaronPropPage.h"
@@ -78,6 +79,12 @@ HRESULT UnmarkCategories()
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*)
 {
+    // The system's own threads come and go here too; a thread makes its exception state when it first calls
+    // in, at a boundary that can refuse the call.
+    if (reason == DLL_THREAD_ATTACH || reason == DLL_THREAD_DETACH)
+        return TRUE;
+    if (reason == DLL_PROCESS_ATTACH && !ReadyExceptionPool())
+        return FALSE;
     return result_or<BOOL>(FALSE, "::DllMain()", [reason] {
         if (reason == DLL_PROCESS_DETACH)
             theApp.ExitInstance();

@@ -7,6 +7,7 @@
 #include "device/MyWavOut.h"
 #include "device/RealTimeWaveOut.h"
 #include "device/WaveIn.h"
+#include "framework/BlockRing.h"
 #include "framework/NoticeQueue.h"
 #include "framework/ObjectFactory.h"
 #include "framework/OleControl.h"
@@ -367,10 +368,11 @@ private:
     void DragSelection(POINT point);
     void ReportRelease(bool bInWave);
 
-    // ---- TessaronCtrlNotices.cpp: the devices' callbacks, on their threads
-    using DataHandler = void (CTessaronCtrl::*)(std::span<const std::uint8_t>);
-    static void PostNotice(void* pUser, void (CTessaronCtrl::*handler)());
-    static void PostNotice(void* pUser, DataHandler handler, std::span<const char> data);
+    // ---- TessaronCtrlNotices.cpp: the devices' callbacks, on their threads, and what they leave to read
+    static void ResetRing(CBlockRing& ring, std::size_t blockBytes);
+    void TakePlayerNews();
+    void TakeStreamNews();
+    void TakeRecorderNews();
     static void BufferPlayEnd(long lDonePos, long lSamples, void* pUser);
     static void EndOfPlaying(void* pUser);
     static void RealTimeBufferPlayEnd(char* pData, unsigned long dwBytes, long, unsigned long, void* pUser);
@@ -438,6 +440,15 @@ private:
 
     // The players read the store and post notices, so both outlive them.
     CNoticeQueue m_Notices{*this};
+    // What the devices' threads tell; each notice reads its device's part.
+    std::atomic<long> m_nBlocksPlayed = 0;
+    std::atomic<bool> m_bPlaybackEndOwed = false;
+    std::atomic<bool> m_bStreamEndOwed = false;
+    CBlockRing m_StreamedBlocks;
+    CBlockRing m_RecordedBlocks;
+    CNoticeQueue::CStanding m_PlayerNotice{m_Notices, [this] { TakePlayerNews(); }};
+    CNoticeQueue::CStanding m_StreamNotice{m_Notices, [this] { TakeStreamNews(); }};
+    CNoticeQueue::CStanding m_RecorderNotice{m_Notices, [this] { TakeRecorderNews(); }};
     CDrawAudioFile m_draw;
     CTagManager m_TagManager;
 

@@ -1,49 +1,101 @@
-// The devices' callbacks. They run on the devices' threads, so they only copy what they have into a notice.
+// The devices' callbacks. They run on the devices' threads, so they only leave what they have where the
+// control's thread reads it, in memory made before the device started, and wake that thread. Nothing there
+// allocates, so no notice can be lost for want of memory.
 //
 // Whoever stops a device delivers the notices before starting it again. A notice therefore always belongs to
 // the playback or the take that the control's state describes.
 #include "control/TessaronCtrl.h"
 
-void CTessaronCtrl::PostNotice(void* pUser, void (CTessaronCtrl::*handler)())
+namespace {
+
+// Room for this much of a take or a stream, however small its blocks, while the control's thread is busy.
+constexpr std::size_t kRingBytes = 4 << 20;
+// And for a few of the longest blocks, which are seconds each.
+constexpr std::size_t kMinRingBlocks = 8;
+
+std::span<const std::uint8_t> Unsigned(std::span<const char> block)
 {
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::PostNotice()", [&] { self->m_Notices.Post(std::bind_front(handler, self)); });
+    return {reinterpret_cast<const std::uint8_t*>(block.data()), block.size()};
 }
 
-/// With a copy of the data, which the device takes back when its callback returns.
-void CTessaronCtrl::PostNotice(void* pUser, DataHandler handler, std::span<const char> data)
+} // namespace
+
+void CTessaronCtrl::ResetRing(CBlockRing& ring, std::size_t blockBytes)
 {
-    auto* self = static_cast<CTessaronCtrl*>(pUser);
-    run_guarded("CTessaronCtrl::PostNotice()", [&] {
-        self->m_Notices.Post(std::bind_front(handler, self, Bytes(data.begin(), data.end())));
-    });
+    ring.Reset(blockBytes, std::max(kMinRingBlocks, kRingBytes / std::max<std::size_t>(blockBytes, 1)));
 }
 
 void CTessaronCtrl::BufferPlayEnd(long, long, void* pUser)
 {
     LOG_TRACE("CTessaronCtrl::BufferPlayEnd() | ");
-    PostNotice(pUser, &CTessaronCtrl::OnBlockPlayed);
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    ++self->m_nBlocksPlayed;
+    self->m_PlayerNotice.Post();
 }
 
 void CTessaronCtrl::EndOfPlaying(void* pUser)
 {
-    PostNotice(pUser, &CTessaronCtrl::OnPlaybackEnded);
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    self->m_bPlaybackEndOwed = true;
+    self->m_PlayerNotice.Post();
 }
 
 void CTessaronCtrl::RealTimeBufferPlayEnd(char* pData, unsigned long dwBytes, long, unsigned long,
                                           void* pUser)
 {
     LOG_TRACE("CTessaronCtrl::RealTimeBufferPlayEnd() | ");
-    PostNotice(pUser, &CTessaronCtrl::AssembleBlocks, {pData, dwBytes});
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    if (!self->m_StreamedBlocks.Put({pData, dwBytes}))
+        LOG_ERROR("CTessaronCtrl::RealTimeBufferPlayEnd() | a played block of %lu bytes is lost", dwBytes);
+    self->m_StreamNotice.Post();
 }
 
 void CTessaronCtrl::EndOfStream(void* pUser)
 {
-    PostNotice(pUser, &CTessaronCtrl::OnStreamEnded);
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    self->m_bStreamEndOwed = true;
+    self->m_StreamNotice.Post();
 }
 
 void CTessaronCtrl::OnStereoSoundIn(char* pData, unsigned long dwBytes, void* pUser)
 {
-    if (dwBytes != 0)
-        PostNotice(pUser, &CTessaronCtrl::TakeStereoBlock, {pData, dwBytes});
+    if (dwBytes == 0)
+        return;
+    auto* self = static_cast<CTessaronCtrl*>(pUser);
+    if (!self->m_RecordedBlocks.Put({pData, dwBytes}))
+        LOG_ERROR("CTessaronCtrl::OnStereoSoundIn() | a recorded block of %lu bytes is lost", dwBytes);
+    self->m_RecorderNotice.Post();
+}
+
+// The end is read first: whatever the device told before it is then in view too.
+void CTessaronCtrl::TakePlayerNews()
+{
+    const bool bEnded = m_bPlaybackEndOwed.exchange(false);
+    for (long blocks = m_nBlocksPlayed.exchange(0); blocks > 0; --blocks)
+        OnBlockPlayed();
+    if (bEnded)
+        OnPlaybackEnded();
+}
+
+// One block a turn, with the notice queued again first when more wait: whoever delivers the queue meanwhile,
+// a handler that stops the device for one, then takes the rest in order, and input gets its turn between.
+void CTessaronCtrl::TakeStreamNews()
+{
+    // Read first, so that every block played before the end is in the ring by now.
+    const bool bEnded = m_bStreamEndOwed;
+    const bool bTaken = m_StreamedBlocks.TakeOne([this](std::span<const char> block) {
+        m_StreamNotice.Post();
+        AssembleBlocks(Unsigned(block));
+    });
+    if (!bTaken && bEnded && m_bStreamEndOwed.exchange(false))
+        OnStreamEnded();
+}
+
+void CTessaronCtrl::TakeRecorderNews()
+{
+    m_RecordedBlocks.TakeOne([this](std::span<const char> block) {
+        if (m_RecordedBlocks.HasWaiting())
+            m_RecorderNotice.Post();
+        TakeStereoBlock(Unsigned(block));
+    });
 }

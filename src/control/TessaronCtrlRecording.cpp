@@ -27,6 +27,8 @@ long CTessaronCtrl::Recorder()
         BeginTake(*format);
         m_nRecBufferSize = WholeSampleBytes(std::int64_t{m_nBufferLenInMs} * m_wfx.nAvgBytesPerSec / 1000);
         m_nBufferLenInBytes = m_nRecBufferSize;
+        if (m_nBufferLenInBytes <= kMaxBlockBytes) // else the recorder refuses, and says why
+            ResetRing(m_RecordedBlocks, 2 * std::size_t(m_nBufferLenInBytes)); // both channels
         if (m_pWaveIn->Record(&m_wfx, &m_WaveInMixerDevId)) {
             m_nStatus = Status::Recording;
             return TRUE;

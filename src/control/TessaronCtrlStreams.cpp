@@ -128,6 +128,9 @@ long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
     LOG_DEBUG("CTessaronCtrl::Recorder() | ");
     const CSilence silence(*this);
     ClearForTake();
+    m_bStreamEndOwed = false;
+    if (!m_RealTimePlayForRecord)
+        ResetRing(m_StreamedBlocks, kStreamBlockBytes);
     if (std::int64_t{format->nAvgBytesPerSec / 1000} * m_nBufferLenInMs > kMaxBlockBytes ||
         (!m_RealTimePlayForRecord &&
          !m_RealTimeWaveOut.Play(&*format, TRUE, kStreamBlocks, kStreamBlockBytes))) {

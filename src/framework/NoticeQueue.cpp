@@ -2,6 +2,7 @@
 
 #include "framework/OleControl.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -24,14 +25,53 @@ void CNoticeQueue::Post(Notice notice)
     Wake();
 }
 
+CNoticeQueue::CStanding::CStanding(CNoticeQueue& queue, Notice notice)
+    : m_Queue(queue), m_Notice(std::move(notice))
+{
+    m_Node.push_back({0, {}, this});
+}
+
+CNoticeQueue::CStanding::~CStanding()
+{
+    CAutoLock __lock(&m_Queue.m_Lock);
+    const auto queued = std::ranges::find(m_Queue.m_Entries, this, &Entry::standing);
+    if (queued != m_Queue.m_Entries.end())
+        m_Node.splice(m_Node.end(), m_Queue.m_Entries, queued);
+}
+
+// A splice moves the node that the notice was made with, so nothing here can run out of memory.
+void CNoticeQueue::CStanding::Post() noexcept
+{
+    CAutoLock __lock(&m_Queue.m_Lock);
+    if (!m_Node.empty()) {
+        m_Node.front().number = ++m_Queue.m_nLastNumber;
+        m_Queue.m_Entries.splice(m_Queue.m_Entries.end(), m_Node);
+    }
+    m_Queue.Wake();
+}
+
 void CNoticeQueue::Deliver()
 {
-    const long long last = [this] {
-        CAutoLock __lock(&m_Lock);
-        return m_nLastNumber;
-    }();
+    // A standing notice that has more to tell queues itself again as it runs; whoever has stopped a device
+    // wants all of it.
+    for (long long last = LastNumber();;) {
+        DeliverWaiting();
+        if (const long long now = LastNumber(); std::exchange(last, now) == now)
+            return;
+    }
+}
+
+void CNoticeQueue::DeliverWaiting()
+{
+    const long long last = LastNumber();
     m_bHolding = false;
     DeliverUpTo(last);
+}
+
+long long CNoticeQueue::LastNumber() const
+{
+    CAutoLock __lock(&m_Lock);
+    return m_nLastNumber;
 }
 
 void CNoticeQueue::RunUnbroken(const Notice& first, Notice rest)
@@ -53,14 +93,21 @@ void CNoticeQueue::DeliverUpTo(long long number)
 {
     for (;;) {
         Notice notice;
+        CStanding* standing = nullptr;
         {
             CAutoLock __lock(&m_Lock);
             if (m_Entries.empty() || m_Entries.front().number > number)
                 return;
-            notice = std::move(m_Entries.front().notice);
-            m_Entries.pop_front();
+            // Back in its place before it runs, so that a post meanwhile queues it again.
+            standing = m_Entries.front().standing;
+            if (standing) {
+                standing->m_Node.splice(standing->m_Node.end(), m_Entries, m_Entries.begin());
+            } else {
+                notice = std::move(m_Entries.front().notice);
+                m_Entries.pop_front();
+            }
         }
-        run_guarded("CNoticeQueue::Deliver()", notice);
+        run_guarded("CNoticeQueue::Deliver()", standing ? standing->m_Notice : notice);
     }
 }
 
@@ -89,7 +136,7 @@ LRESULT CNoticeQueue::WindowProc(UINT message, WPARAM, LPARAM)
         m_bWakePosted = false;
     }
     if (!m_bHolding)
-        Deliver();
+        DeliverWaiting();
     return 0;
 }
 

@@ -13,13 +13,37 @@ class CNoticeQueue : private CWnd {
 public:
     using Notice = std::function<void()>;
 
+private:
+    struct Entry;
+
+public:
+    /// A notice that another thread posts without allocating anything, made on the owner's thread. Posted
+    /// again while it waits, it still runs once: what it does is read the state that the poster keeps.
+    class CStanding {
+    public:
+        /// Throws std::bad_alloc.
+        CStanding(CNoticeQueue& queue, Notice notice);
+        CStanding(const CStanding&) = delete;
+        ~CStanding();
+
+        /// From any thread; never fails, never waits for the owner's thread.
+        void Post() noexcept;
+
+    private:
+        friend CNoticeQueue;
+
+        CNoticeQueue& m_Queue;
+        const Notice m_Notice;
+        std::list<Entry> m_Node; // the entry while it is not queued
+    };
+
     /// Makes a message-only window on the calling thread, which is where the notices run.
     explicit CNoticeQueue(COleControl& owner);
 
     /// From any thread. Never waits for the owner's thread.
     void Post(Notice notice);
 
-    /// Runs what is waiting now, without waiting for the message loop.
+    /// Runs what is waiting now, and what those notices post meanwhile, without waiting for the message loop.
     void Deliver();
 
     /// Runs `first`, then `rest`. Should `first` call out to a host that ends up in Deliver(), `rest` runs
@@ -31,12 +55,16 @@ private:
     struct Entry {
         long long number; // rises from the front of the queue to its back
         Notice notice;
+        CStanding* standing = nullptr; // runs in place of `notice`
     };
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     IUnknown* GetControllingUnknown() override;
 
+    /// What is waiting now, and not what the notices post meanwhile, so that input gets its turn between.
+    void DeliverWaiting();
     void DeliverUpTo(long long number);
+    long long LastNumber() const;
     void Wake();
 
     COleControl& m_Owner;

@@ -1,14 +1,16 @@
 #include "util/Lock.h"
 
+#include "log/Log.h"
+
 #include <new>
 
-int CLock::Init(int)
+CLock::CLock()
 {
-    m_pSection.reset();
+    // A lock that guards nothing would let its owner run on as if it did, so the owner is not made at all.
     try {
         m_pSection = std::make_unique<Section>();
-        return 0;
     } catch (const std::bad_alloc&) {
-        return -1;
+        LOG_ERROR("CLock::CLock() | no memory for the lock");
+        throw;
     }
 }

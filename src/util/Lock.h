@@ -7,10 +7,8 @@
 
 class CLock {
 public:
-    CLock() { Init(); }
-
-    /// Makes the critical section anew: 0, or -1 without memory, after which the lock guards nothing.
-    int Init(int = 0);
+    /// Throws std::bad_alloc when the lock cannot be made.
+    CLock();
 
 private:
     friend class CAutoLock;

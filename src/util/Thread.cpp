@@ -9,8 +9,21 @@ int lw_thread::start()
     m_nStop = 0;
     if (const int refusal = pre_start())
         return refusal;
+    const unique_kernel_handle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!ready)
+        return -1;
+    m_hReady = ready.get();
     m_hThread.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, thread_proc, this, 0, &m_nThreadId)));
-    return m_hThread ? 0 : -1;
+    if (!m_hThread)
+        return -1;
+
+    // A thread that could not get ready has ended; its owner must know now, not wait for what it would do.
+    const HANDLE handles[] = {ready.get(), m_hThread.get()};
+    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0)
+        return 0;
+    LOG_ERROR("lw_thread::start() | the thread could not get ready");
+    wait();
+    return -1;
 }
 
 int lw_thread::stop()
@@ -29,5 +42,9 @@ int lw_thread::wait()
 
 unsigned __stdcall lw_thread::thread_proc(void* self)
 {
-    return result_or(-1, "lw_thread::svc()", [self] { return static_cast<lw_thread*>(self)->svc(); });
+    auto* thread = static_cast<lw_thread*>(self);
+    return result_or(-1, "lw_thread::svc()", [thread] {
+        SetEvent(thread->m_hReady);
+        return thread->svc();
+    });
 }

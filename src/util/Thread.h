@@ -12,7 +12,8 @@ public:
     virtual int svc() { return 0; }
     /// Runs before the thread is made; a result other than 0 aborts start().
     virtual int pre_start() { return 0; }
-    /// 0, the result of pre_start(), or -1 when the thread cannot be made.
+    /// 0 once the thread is ready to run svc(); the result of pre_start(); or -1 when the thread cannot be
+    /// made or made ready, in which case svc() never runs.
     virtual int start();
     /// Raises the stop flag and waits.
     virtual int stop();
@@ -30,4 +31,6 @@ protected:
 
 private:
     static unsigned __stdcall thread_proc(void* self);
+
+    HANDLE m_hReady = nullptr; // set by the thread when it can run svc(); lives during start()
 };

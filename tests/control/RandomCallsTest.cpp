@@ -68,7 +68,9 @@ private:
             return;
         --m_stepsLeft;
         const long roll = m_dice.Below(100);
-        if (roll < 72)
+        if (m_bShortOfMemory && !m_bInFamine && m_dice.OneIn(30))
+            Famine();
+        else if (roll < 72)
             Call();
         else if (roll < 85)
             Send();
@@ -189,6 +191,34 @@ private:
             DispatchMessageA(&message);
     }
 
+    /// For a while every allocation, or every small one, fails on every thread, with the devices running.
+    void Famine()
+    {
+        const Refusal refusal = m_dice.OneIn(2) ? Refusal::All : Refusal::Small;
+        const DWORD lengthMs = m_dice.Between(10, 800);
+        Note(std::string("refuse ") + (refusal == Refusal::All ? "all" : "small") + " allocations for " +
+             std::to_string(lengthMs) + " ms");
+        m_bInFamine = true;
+        RefuseAllocations(refusal);
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < lengthMs;) {
+            if (m_dice.OneIn(3))
+                Step();
+            else
+                PumpSome();
+        }
+        RefuseAllocations(Refusal::None);
+        m_bInFamine = false;
+        Note("memory is back");
+    }
+
+    void PumpSome()
+    {
+        MSG message;
+        for (int left = 10; left > 0 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); --left)
+            DispatchMessageA(&message);
+        Sleep(1);
+    }
+
     void OnEvent(DISPID id, std::span<VARIANT> arguments)
     {
         if (id == kEventLeftChannelDataComingCanChange && m_dice.OneIn(2)) {
@@ -226,6 +256,7 @@ private:
 
     Dice& m_dice;
     const bool m_bShortOfMemory = m_dice.OneIn(3);
+    bool m_bInFamine = false;
     std::unique_ptr<Control> m_control;
     int m_stepsLeft = kStepsPerRound;
     int m_depth = 0;

@@ -16,13 +16,16 @@ namespace {
 
 constexpr DWORD kHangMs = 120000;
 constexpr std::size_t kLargestAllocation = 24 << 20;
+constexpr std::size_t kSmallAllocation = 100;
 constexpr long kDiskBytesPerStep = 1 << 20;
 constexpr std::size_t kStepsShown = 400;
 
 std::atomic<unsigned> g_seed;
 std::atomic<unsigned> g_stepCount;
 std::atomic<long> g_diskRoom;
-std::atomic<long> g_allocationsLeft; // up to and with the one that fails
+std::atomic<long> g_allocationsLeft;            // up to and with the one that fails
+std::atomic<DWORD> g_failingThread;             // the thread whose allocations g_allocationsLeft counts
+std::atomic<Refusal> g_refusal = Refusal::None; // for every thread
 CLock g_stepsLock;
 std::deque<std::string> g_steps;
 
@@ -113,10 +116,31 @@ HRESULT WINAPI NoPropertyFrame(HWND, UINT, UINT, LPCOLESTR, ULONG, IUnknown**, U
     return S_OK;
 }
 
+// Counting only the allocations of the thread that armed the failure keeps the other threads' timing out of
+// it, so that a seed fails at the same allocation every time.
+bool Refused(std::size_t bytes)
+{
+    const Refusal refusal = g_refusal;
+    if (bytes > kLargestAllocation || refusal == Refusal::All ||
+        (refusal == Refusal::Small && bytes < kSmallAllocation))
+        return true;
+    return g_failingThread == GetCurrentThreadId() && g_allocationsLeft > 0 && --g_allocationsLeft == 0;
+}
+
 void* AllocateLittle(std::size_t bytes)
 {
-    const bool bFails = bytes > kLargestAllocation || (g_allocationsLeft > 0 && --g_allocationsLeft == 0);
-    return bFails ? nullptr : std::malloc(bytes);
+    return Refused(bytes) ? nullptr : std::malloc(bytes);
+}
+
+void* AllocateLittleZeroed(std::size_t count, std::size_t size)
+{
+    const bool bFails = size != 0 && count > SIZE_MAX / size;
+    return bFails || Refused(count * size) ? nullptr : std::calloc(count, size);
+}
+
+void* ReallocateLittle(void* memory, std::size_t bytes)
+{
+    return Refused(bytes) ? nullptr : std::realloc(memory, bytes);
 }
 
 BOOL WINAPI WriteLittle(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped)
@@ -149,6 +173,8 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
         {"MessageBoxW", NoMessageBox, module},
         {"DialogBoxParamW", NoDialog, module},
         {"malloc", AllocateLittle, module},
+        {"calloc", AllocateLittleZeroed, module},
+        {"realloc", ReallocateLittle, module},
         {"WriteFile", WriteLittle, module},
         {"OleCreatePropertyFrame", NoPropertyFrame, module},
         {"OutputDebugStringA", ReadLogLine, module},
@@ -162,6 +188,7 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
 
     const unsigned first = Setting("TESSARON_SEED", 1);
     const unsigned count = Setting("TESSARON_ROUNDS", rounds);
+    const scope_exit plenty([] { RefuseAllocations(Refusal::None); });
     for (g_seed = first; g_seed != first + count; ++g_seed) {
         g_steps.clear();
         Dice dice(g_seed);
@@ -174,7 +201,14 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
 
 void FailAllocation(long number)
 {
+    g_allocationsLeft = 0;
+    g_failingThread = GetCurrentThreadId();
     g_allocationsLeft = number;
+}
+
+void RefuseAllocations(Refusal refusal)
+{
+    g_refusal = refusal;
 }
 
 void BeginStep(const std::string& what)

@@ -16,5 +16,9 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round);
 /// Names the next step of a round for the report of a failure. It is given new time and new room on the disk.
 void BeginStep(const std::string& what);
 
-/// Makes one of the control's coming allocations fail, counted from 1, on whatever thread. 0 for none.
+/// Makes one of the control's coming allocations on the calling thread fail, counted from 1. 0 for none.
 void FailAllocation(long number);
+
+enum class Refusal { None, All, Small };
+/// Refuses the control's allocations on every thread, all of them or those under 100 bytes, until None.
+void RefuseAllocations(Refusal refusal);

@@ -1,0 +1,77 @@
+#include "control/Fixture.h"
+#include "control/Rounds.h"
+#include "support/Shell.h"
+
+namespace {
+
+constexpr DWORD kFamineMs = 1500;
+constexpr long kRecordBlockSamples = 800;
+
+class Famine : public testing::TestWithParam<Refusal> {
+protected:
+    /// Each of these is answered, with a failure or not; none may end the host or keep it.
+    void CallThroughout(Control& player, Control& recorder, Control& streamer, Control& converter)
+    {
+        const Bytes piece = ToBytes(Noise(1600));
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < kFamineMs;) {
+            converter.Try("OpenFile", folder / "song.mp3");
+            streamer.Try("AppendPlayData", HostBytes(piece), static_cast<long>(piece.size()));
+            for (Control* control : {&player, &recorder, &streamer, &converter}) {
+                control->Try("CurrentStatus");
+                control->Try("SetParam", "PlayVolThreshold", "0.9");
+            }
+            PumpMessages();
+        }
+    }
+
+    TempFolder folder;
+    TempFolder temp;
+};
+using FamineLoopback = Famine;
+
+// Four controls, so that the player, the recorder, the stream and the decoder all run at once.
+TEST_P(FamineLoopback, PlaybackRecordingStreamsAndDecodingRideItOutAndEndOnceMemoryIsBack)
+{
+    WriteWav(folder / "long.wav", Noise(16000 * 4));
+    ASSERT_TRUE(Shell(folder, "ffmpeg -v error -i long.wav -ar 16000 -b:a 32k song.mp3"));
+
+    RunRounds(1, [&](Dice&) {
+        Control player(161, 80), recorder(161, 80), streamer(161, 80), converter(161, 80);
+        for (Control* control : {&player, &recorder, &streamer, &converter})
+            control->SetParam("TempPath", temp.Path());
+        ASSERT_EQ(player("OpenFile", folder / "long.wav"), kOk);
+        ASSERT_EQ(player("Play"), kOk);
+        ASSERT_EQ(recorder("Recorder"), 1);
+        ASSERT_EQ(streamer("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
+        const Bytes stream = ToBytes(Noise(16000 * 2));
+        ASSERT_EQ(streamer("AppendPlayData", HostBytes(stream), static_cast<long>(stream.size())), kOk);
+        ASSERT_TRUE(WaitUntil([&] { return recorder.CountOf(kEventNewDataComing) >= 2; }));
+
+        BeginStep("refuse allocations");
+        RefuseAllocations(GetParam());
+        CallThroughout(player, recorder, streamer, converter);
+        RefuseAllocations(Refusal::None);
+        BeginStep("memory is back");
+
+        ASSERT_EQ(streamer("FinishAppendData"), kOk);
+        ASSERT_TRUE(WaitUntil([&] { return streamer.CountOf(kEventEndPlay) >= 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return player.CountOf(kEventEndPlay) >= 1; }));
+        ASSERT_EQ(recorder("StopRecord"), 1);
+        PumpMessages();
+
+        EXPECT_EQ(player.CountOf(kEventEndPlay), 1);
+        EXPECT_EQ(streamer.CountOf(kEventEndPlay), 1);
+        const long blocks = recorder.CountOf(kEventNewDataComing);
+        EXPECT_EQ(static_cast<long>(recorder.Audio().size()), blocks * kRecordBlockSamples);
+        for (Control* control : {&player, &recorder, &streamer, &converter})
+            EXPECT_EQ((*control)("CurrentStatus"), kResting);
+        EXPECT_EQ(converter("OpenFile", folder / "song.mp3"), kOk);
+        EXPECT_EQ(player("Play"), kOk) << "the player is free again";
+        EXPECT_TRUE(WaitUntil([&] { return player.CountOf(kEventEndPlay) >= 2; }));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrSmall, FamineLoopback, testing::Values(Refusal::All, Refusal::Small),
+                         [](const auto& test) { return test.param == Refusal::All ? "Every" : "Small"; });
+
+} // namespace
