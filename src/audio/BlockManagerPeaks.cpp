@@ -6,6 +6,7 @@
 #include "util/ResultCodes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,7 +61,7 @@ long CBlockManager::SavePeakFile(std::span<const short> peaks, const FILETIME& f
     LOG_TRACE("CBlockManager::SavePeakFile() | ");
     if (m_strWavFile.empty())
         return kCannotOpen;
-    const std::string name = PeakFile();
+    std::string name = PeakFile();
     if (name != m_strOwnPeakFile)
         DeleteOwnPeakFile();
     CFile file(name, name == m_strOwnPeakFile ? CFile::Mode::Create : CFile::Mode::CreateNew);
@@ -70,7 +71,8 @@ long CBlockManager::SavePeakFile(std::span<const short> peaks, const FILETIME& f
             name.c_str());
         return kCannotOpen;
     }
-    m_strOwnPeakFile = name;
+    // Moved, not copied: an allocation that failed now would leave a file that nobody deletes.
+    m_strOwnPeakFile = std::move(name);
     return file.Write(&fileTime, sizeof fileTime) && file.Write(peaks.data(), peaks.size_bytes())
                ? kOk
                : kShortWrite;
