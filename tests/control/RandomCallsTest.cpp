@@ -46,6 +46,9 @@ public:
         m_control = dice.OneIn(8) ? std::make_unique<Control>() : std::make_unique<Control>(161, 80);
         m_control->SetParam("TempPath", "temp");
         (*m_control)("BackToOrigionHeight"); // which an earlier round's control may have left changed
+        // Read while memory is there: the type library is the control's, whose allocations a round refuses.
+        if (s_members.empty())
+            s_members = MembersOf(*m_control->dispatch.Get());
         m_control->sink->handler = [this](DISPID id, std::span<VARIANT> arguments) {
             OnEvent(id, arguments);
         };
@@ -96,7 +99,7 @@ private:
     void Call()
     {
         FailAllocation(0);
-        static const std::vector<Member> members = MembersOf(*m_control->dispatch.Get());
+        const std::vector<Member>& members = s_members;
         ASSERT_FALSE(members.empty());
         const Member& member = m_dice.OneIn(4)
                                    ? *std::ranges::find(members, m_dice.Pick(kFavourites), &Member::name)
@@ -253,6 +256,7 @@ private:
     }
 
     static inline WildHost* s_current = nullptr;
+    static inline std::vector<Member> s_members; // of every control alike
 
     Dice& m_dice;
     const bool m_bShortOfMemory = m_dice.OneIn(3);
