@@ -195,6 +195,7 @@ private:
     std::int64_t DrawnSamples() const;
     long DataLength() const;
     long ShownLength() const;
+    /// The picture starts where the shown range does, so the two are set together.
     void SetShownRange(std::int64_t start, std::int64_t end);
     void PlaceThumb(long left, long width);
     void PlaceThumbFromShownRange();

@@ -98,7 +98,6 @@ void CDrawAudioFile::FollowEdit(long oldLength)
     }
     const long shownEnd = std::min(end, length);
     SetShownRange(std::max(shownEnd - range, 0L), shownEnd);
-    m_lStartDrawPos = m_lShowStart;
     m_nZoomFactor = std::max(ShownLength() / WaveWidth(), 1L);
     PlaceThumbFromShownRange();
 }

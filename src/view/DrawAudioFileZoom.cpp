@@ -19,7 +19,6 @@ long CDrawAudioFile::ZoomInToNextLevel()
     m_fZoomFactor = std::max(m_fZoomFactor / 2, 1.0f);
     const long quarter = ShownLength() / 4;
     SetShownRange(std::int64_t{m_lShowStart} + quarter, std::int64_t{m_lShowEnd} - quarter);
-    m_lStartDrawPos = m_lShowStart;
     if (WaveWidth() > 0) {
         m_nZoomFactor = ShownLength() / WaveWidth();
         PlaceThumbFromShownRange();
@@ -47,7 +46,6 @@ long CDrawAudioFile::ZoomOutToNextLevel()
     m_fZoomFactor *= 2;
     const auto start = std::clamp<std::int64_t>(std::int64_t{m_lShowStart} - half, 0, length - range);
     SetShownRange(start, start + range);
-    m_lStartDrawPos = m_lShowStart;
     if (WaveWidth() > 0) {
         m_fZoomFactor = ShownLength() / WaveWidth();
         PlaceThumbFromShownRange();
@@ -69,7 +67,6 @@ long CDrawAudioFile::Zoom(long start, long end)
 
     const auto [first, last] = std::minmax(start, end);
     SetShownRange(std::clamp(first, 0L, length), std::clamp(last, 0L, length));
-    m_lStartDrawPos = m_lShowStart;
     PlaceThumbFromShownRange();
     return kOk;
 }
@@ -91,7 +88,6 @@ long CDrawAudioFile::SetShowRange(long start, long end)
     const auto range = std::max<std::int64_t>(std::int64_t{end} - start, 0);
     end = std::clamp(end, 0L, m_BlockManager.GetWavDataLength());
     SetShownRange(std::max<std::int64_t>(end - range, 0), end);
-    m_lStartDrawPos = m_lShowStart;
     if (WaveWidth() > 0) {
         m_fZoomFactor = ShownLength() / WaveWidth();
         m_nZoomFactor = saturate(m_fZoomFactor);
@@ -115,8 +111,8 @@ long CDrawAudioFile::SetCurFilePosition(long x)
     const long length =
         m_bFileLoaded ? m_BlockManager.GetWavDataLength() : m_BlockManager.GetBufferDataLength();
     const long start = saturate(static_cast<double>(x - m_rectScroll.left) / TrackWidth() * length);
-    m_lStartDrawPos = std::max(std::min(start, length - range), 0L);
-    SetShownRange(m_lStartDrawPos, std::min(m_lStartDrawPos + range, length));
+    const long first = std::max(std::min(start, length - range), 0L);
+    SetShownRange(first, std::min(first + range, length));
     return kOk;
 }
 
@@ -214,6 +210,7 @@ void CDrawAudioFile::SetShownRange(std::int64_t start, std::int64_t end)
 {
     m_lShowStart = saturate(start);
     m_lShowEnd = saturate(end);
+    m_lStartDrawPos = m_lShowStart;
 }
 
 void CDrawAudioFile::ShowWhole()
