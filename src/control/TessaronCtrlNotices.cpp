@@ -81,7 +81,8 @@ void CTessaronCtrl::TakePlayerNews()
 // a handler that stops the device for one, then takes the rest in order, and input gets its turn between.
 void CTessaronCtrl::TakeStreamNews()
 {
-    // Read first, so that every block played before the end is in the ring by now.
+    // Read first, so that every block played before the end is in the ring by now. The notice comes back
+    // after every block, the last one too, since only a turn that finds no block may end the stream.
     const bool bEnded = m_bStreamEndOwed;
     const bool bTaken = m_StreamedBlocks.TakeOne([this](std::span<const char> block) {
         m_StreamNotice.Post();

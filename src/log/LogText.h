@@ -40,5 +40,5 @@ std::string log_to_ansi(std::wstring_view text);
 
 /// Writes wide text whole: as UTF-16 into a binary stream, and through log_to_ansi into a text stream. The
 /// run time's own wide output stops at the first character that its locale lacks, and the "C" locale lacks
-/// all above U+00FF. The C run time's answer.
+/// all above U+00FF. Answers as fputs() does.
 int log_put_wide(std::FILE* stream, const wchar_t* text, bool binary);
