@@ -4,6 +4,9 @@
 #include "support/Shell.h"
 #include "util/Handle.h"
 
+#include <tlhelp32.h>
+
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -22,13 +25,13 @@ public:
     }
     ~Program() { TerminateProcess(m_process.get(), 1); }
 
-    /// The exit code; STILL_ACTIVE when the deadline passes first. Then what each thread of every program
-    /// under Wine is doing goes to the test's output, which tells a hang from a slow machine.
+    /// The exit code; STILL_ACTIVE when the deadline passes first. Then what each thread of the program is
+    /// doing goes to the test's output, which tells a hang from a slow machine.
     DWORD Wait()
     {
         DWORD code = STILL_ACTIVE;
         if (WaitForSingleObject(m_process.get(), 120000) == WAIT_TIMEOUT)
-            (void)Shell(TempFolder(), "echo 'bt all' | WINEDLLOVERRIDES=mscoree,mshtml= winedbg >&2");
+            PrintThreads();
         GetExitCodeProcess(m_process.get(), &code);
         return code;
     }
@@ -36,5 +39,27 @@ public:
     HANDLE Detach() { return m_process.release(); }
 
 private:
+    // Asked for every thread of every process, Wine's debugger can leave out the very one that hangs;
+    // attached to it, it shows each of its threads.
+    void PrintThreads() const
+    {
+        const DWORD id = GetProcessId(m_process.get());
+        char line[40];
+        std::snprintf(line, sizeof line, "attach 0x%lx\\n", id);
+        std::string commands = line;
+        const unique_kernel_handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = snapshot && Thread32First(snapshot.get(), &entry); more;
+             more = Thread32Next(snapshot.get(), &entry)) {
+            if (entry.th32OwnerProcessID == id) {
+                std::snprintf(line, sizeof line, "bt 0x%lx\\n", entry.th32ThreadID);
+                commands += line;
+            }
+        }
+        commands += "detach\\nquit\\n";
+        (void)Shell(TempFolder(), "printf '" + commands + "' | WINEDLLOVERRIDES=mscoree,mshtml= winedbg >&2");
+    }
+
     unique_kernel_handle m_process;
 };
