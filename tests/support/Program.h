@@ -9,6 +9,22 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+/// The threads of a process: those that run and those that are still starting.
+inline std::vector<DWORD> ThreadsOf(DWORD processId)
+{
+    std::vector<DWORD> threads;
+    const unique_kernel_handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = snapshot && Thread32First(snapshot.get(), &entry); more;
+         more = Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID == processId)
+            threads.push_back(entry.th32ThreadID);
+    }
+    return threads;
+}
 
 class Program {
 public:
@@ -47,15 +63,9 @@ private:
         char line[40];
         std::snprintf(line, sizeof line, "attach 0x%lx\\n", id);
         std::string commands = line;
-        const unique_kernel_handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = snapshot && Thread32First(snapshot.get(), &entry); more;
-             more = Thread32Next(snapshot.get(), &entry)) {
-            if (entry.th32OwnerProcessID == id) {
-                std::snprintf(line, sizeof line, "bt 0x%lx\\n", entry.th32ThreadID);
-                commands += line;
-            }
+        for (const DWORD thread : ThreadsOf(id)) {
+            std::snprintf(line, sizeof line, "bt 0x%lx\\n", thread);
+            commands += line;
         }
         commands += "detach\\nquit\\n";
         (void)Shell(TempFolder(), "printf '" + commands + "' | WINEDLLOVERRIDES=mscoree,mshtml= winedbg >&2");
