@@ -120,9 +120,18 @@ void CRealTimeWaveOut::WaitForNotice(DWORD timeoutMs)
     WaitForSingleObject(m_hWake.get(), timeoutMs);
 }
 
+void CRealTimeWaveOut::Resumed()
+{
+    SetEvent(m_hWake.get()); // for what came during the pause
+}
+
 BOOL CRealTimeWaveOut::waveFillBuffers()
 {
     CAutoLock __lock(&m_oLock); // Pause() must not come between holding the device and letting it go
+    // What comes during a pause waits in the queue: a device paused just after it has run dry can start
+    // again on the next block written to it.
+    if (m_nState == State::Paused)
+        return TRUE;
     bool held = false;
     const scope_exit letGo([&] {
         if (held)

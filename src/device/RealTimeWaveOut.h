@@ -40,6 +40,7 @@ private:
     int svc() override;
     int stop() override;
     void WaitForNotice(DWORD timeoutMs) override;
+    void Resumed() override;
 
     BOOL waveOpenDevice(int bufnum);
     /// Writes what has come into the free blocks. FALSE when a write failed.

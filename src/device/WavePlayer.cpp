@@ -34,6 +34,8 @@ BOOL CWavePlayer::Pause()
         return FALSE;
     }
     m_nState = resume ? State::Playing : State::Paused;
+    if (resume)
+        Resumed();
     return TRUE;
 }
 

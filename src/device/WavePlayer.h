@@ -52,6 +52,8 @@ protected:
     UINT ProbeMixerId(const WAVEFORMATEX& format);
     /// Returns at the device's next notice, or sooner.
     virtual void WaitForNotice(DWORD timeoutMs) = 0;
+    /// Pause() has resumed the device. Called with m_oLock held.
+    virtual void Resumed() {}
 
     bool HasFreeBlock() const { return m_nBuffersOut < m_nBuffersPrepared; }
     std::span<char> NextBlock() { return m_pWaveHdr[m_nNextBuffer]->data; }
