@@ -22,28 +22,25 @@ STDMETHODIMP CControlStorage::IsDirty()
 
 STDMETHODIMP CControlStorage::InitNew(IStorage* storage)
 {
-    if (!storage)
-        return E_POINTER;
-    if (m_State != State::kUninitialized)
-        return CO_E_ALREADYINITIALIZED;
-    return Guarded("IPersistStorage::InitNew()", [&] {
-        const HRESULT result = m_Owner.m_Persistence.InitNew();
-        if (SUCCEEDED(result)) {
-            m_pStorage = storage;
-            m_State = State::kNormal;
-        }
-        return result;
-    });
+    return TakeStorage("IPersistStorage::InitNew()", storage,
+                       [this] { return m_Owner.m_Persistence.InitNew(); });
 }
 
 STDMETHODIMP CControlStorage::Load(IStorage* storage)
+{
+    return TakeStorage("IPersistStorage::Load()", storage, [&] { return LoadStream(*storage); });
+}
+
+// The storage is the control's only once the properties it gives have been taken.
+HRESULT CControlStorage::TakeStorage(const char* where, IStorage* storage,
+                                     const std::function<HRESULT()>& start)
 {
     if (!storage)
         return E_POINTER;
     if (m_State != State::kUninitialized)
         return CO_E_ALREADYINITIALIZED;
-    return Guarded("IPersistStorage::Load()", [&] {
-        const HRESULT result = LoadStream(*storage);
+    return Guarded(where, [&] {
+        const HRESULT result = start();
         if (SUCCEEDED(result)) {
             m_pStorage = storage;
             m_State = State::kNormal;

@@ -5,6 +5,7 @@
 #include "framework/Com.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,8 @@ private:
         kHandsOff,      // the container has taken the storage back and will give one again
     };
 
+    /// Runs `start` for a control that has no storage yet, and keeps the storage when it succeeds.
+    HRESULT TakeStorage(const char* where, IStorage* storage, const std::function<HRESULT()>& start);
     HRESULT Unexpected(const char* where) const;
     HRESULT LoadStream(IStorage& storage);
 
