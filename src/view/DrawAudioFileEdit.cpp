@@ -98,8 +98,7 @@ void CDrawAudioFile::FollowEdit(long oldLength)
     }
     const long shownEnd = std::min(end, length);
     SetShownRange(std::max(shownEnd - range, 0L), shownEnd);
-    m_nZoomFactor = std::max(ShownLength() / WaveWidth(), 1L);
-    PlaceThumbFromShownRange();
+    FitShownRange();
 }
 
 /// Positions beyond the data's end move back to it; a selection that lay wholly beyond it is gone.

@@ -132,7 +132,8 @@ void CDrawAudioFile::UpdateFilePosition()
     m_lStartDrawPos = ThumbSpansTrack() ? 0 : std::clamp(m_lShowStart, 0L, length);
 }
 
-/// After the wave changed width, the same range fills the new width.
+/// The zoom and the thumb follow the shown range, which fills the wave's width: after an edit, and after
+/// the wave changed width.
 void CDrawAudioFile::FitShownRange()
 {
     if (!m_bFileLoaded || ThumbSpansTrack() || WaveWidth() == 0)
