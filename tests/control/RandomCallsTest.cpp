@@ -183,12 +183,18 @@ private:
         EXPECT_NE(properties.Load(stream.Get()), E_UNEXPECTED);
     }
 
-    /// Paints, and takes what the devices have to tell. Not until the queue is empty: they may keep it full.
+    /// Paints, and takes what the devices have to tell.
     void Idle()
     {
         Note("idle");
         if (m_dice.OneIn(4))
             Sleep(m_dice.Below(60));
+        DispatchSome();
+    }
+
+    /// Not until the queue is empty: the devices may keep it full.
+    static void DispatchSome()
+    {
         MSG message;
         for (int left = 10; left > 0 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); --left)
             DispatchMessageA(&message);
@@ -204,22 +210,16 @@ private:
         m_bInFamine = true;
         RefuseAllocations(refusal);
         for (const DWORD start = GetTickCount(); GetTickCount() - start < lengthMs;) {
-            if (m_dice.OneIn(3))
+            if (m_dice.OneIn(3)) {
                 Step();
-            else
-                PumpSome();
+            } else {
+                DispatchSome();
+                Sleep(1);
+            }
         }
         RefuseAllocations(Refusal::None);
         m_bInFamine = false;
         Note("memory is back");
-    }
-
-    void PumpSome()
-    {
-        MSG message;
-        for (int left = 10; left > 0 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); --left)
-            DispatchMessageA(&message);
-        Sleep(1);
     }
 
     void OnEvent(DISPID id, std::span<VARIANT> arguments)
