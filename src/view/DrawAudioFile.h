@@ -195,6 +195,8 @@ private:
     std::int64_t DrawnSamples() const;
     long DataLength() const;
     long ShownLength() const;
+    /// Whether the shown range holds all the data; the thumb then spans the track.
+    bool ShowsAll() const;
     /// The picture starts where the shown range does, so the two are set together.
     void SetShownRange(std::int64_t start, std::int64_t end);
     void PlaceThumb(long left, long width);

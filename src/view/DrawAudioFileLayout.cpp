@@ -124,19 +124,19 @@ void CDrawAudioFile::UpdateFilePosition()
     const long length = m_BlockManager.GetWavDataLength();
     if (WaveWidth() > 0) {
         m_nMaxZoomFactor = std::max(length / WaveWidth(), 1L);
-        if (ThumbSpansTrack())
+        if (ShowsAll())
             m_nZoomFactor = length / WaveWidth();
     }
 
     // The picture starts where the shown range does; the thumb only shows where that is.
-    m_lStartDrawPos = ThumbSpansTrack() ? 0 : std::clamp(m_lShowStart, 0L, length);
+    m_lStartDrawPos = std::clamp(m_lShowStart, 0L, length);
 }
 
 /// The zoom and the thumb follow the shown range, which fills the wave's width: after an edit, and after
 /// the wave changed width.
 void CDrawAudioFile::FitShownRange()
 {
-    if (!m_bFileLoaded || ThumbSpansTrack() || WaveWidth() == 0)
+    if (!m_bFileLoaded || ShowsAll() || WaveWidth() == 0)
         return;
     m_nZoomFactor = std::max(ShownLength() / WaveWidth(), 1L);
     PlaceThumbFromShownRange();

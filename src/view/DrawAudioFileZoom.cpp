@@ -229,16 +229,26 @@ void CDrawAudioFile::PlaceThumb(long left, long width)
     m_rectScrollBar.right = ToCoordinate(left + std::max(width, 1L));
 }
 
+bool CDrawAudioFile::ShowsAll() const
+{
+    const long length = m_BlockManager.GetWavDataLength();
+    return length == 0 || (m_lShowStart <= 0 && m_lShowEnd >= length);
+}
+
 void CDrawAudioFile::PlaceThumbFromShownRange()
 {
     if (TrackWidth() == 0)
         return;
-    // Data shorter than the track is always on show whole, and so is a range that holds all of it.
+    if (ShowsAll())
+        return PlaceThumb(m_rectScroll.left, TrackWidth());
+
     const long length = m_BlockManager.GetWavDataLength();
-    const float perPixel = length / TrackWidth();
-    if (perPixel == 0 || (m_lShowStart <= 0 && m_lShowEnd >= length))
-        PlaceThumb(m_rectScroll.left, TrackWidth());
-    else
+    if (const float perPixel = length / TrackWidth(); perPixel > 0) {
         PlaceThumb(ToCoordinate(m_lShowStart / perPixel + m_rectScroll.left),
                    ToCoordinate(ShownLength() / perPixel));
+    } else {
+        // Data shorter than the track has less than a sample to each pixel of it: each sample gets its share.
+        const auto share = [&](long samples) { return std::int64_t{samples} * TrackWidth() / length; };
+        PlaceThumb(ToCoordinate(share(m_lShowStart) + m_rectScroll.left), ToCoordinate(share(ShownLength())));
+    }
 }

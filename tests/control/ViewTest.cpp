@@ -36,6 +36,18 @@ protected:
         control.DrawOn(canvas.Dc());
         return canvas.BoxOf(color, kWaveArea);
     }
+
+    /// The pixels of the loud samples in a picture of the control at its present size, on a file that is
+    /// silent up to a point: where they begin tells where the picture starts.
+    RECT LoudBox()
+    {
+        RECT client;
+        GetClientRect(control.container->ControlWindow(), &client);
+        Canvas canvas(client.right, client.bottom);
+        control.DrawOn(canvas.Dc());
+        // Silence is drawn as a line on the centre row, the loud samples stand above it.
+        return canvas.BoxOf(kWave, {1, 11, client.right - 41, client.bottom / 3});
+    }
 };
 
 TEST_F(View, SelectionsAreClampedAndWidened)
@@ -155,22 +167,10 @@ TEST_F(View, TheWaveFollowsTheVerticalFactorAndTagsComeAndGo)
     EXPECT_EQ(control.SetParam("AppendOneTagInfo", "__TAG_POSITION__=UP"), kNoFileForTag);
 }
 
-/// 100,000 samples, silent up to the middle and loud after it, so that where the loud part begins in the
-/// picture tells where the picture starts.
+/// 100,000 samples, silent up to the middle and loud after it.
 class HalfSilent : public View {
 protected:
     HalfSilent() { Open(Join({Samples(50000), Samples(50000, 12000)})); }
-
-    /// The pixels of the loud half in a picture of the control at its present size.
-    RECT LoudBox()
-    {
-        RECT client;
-        GetClientRect(control.container->ControlWindow(), &client);
-        Canvas canvas(client.right, client.bottom);
-        control.DrawOn(canvas.Dc());
-        // Silence is drawn as a line on the centre row, the loud half stands above it.
-        return canvas.BoxOf(kWave, {1, 11, client.right - 41, client.bottom / 3});
-    }
 };
 
 TEST_F(HalfSilent, TheZoomedPictureStartsWhereTheZoomAsked)
@@ -187,6 +187,39 @@ TEST_F(HalfSilent, TheZoomedPictureStartsWhereTheZoomAsked)
               (Events{{kEventChangeSelPos, {49000, 49000}}, {kEventChangeShowPos, {41000, 57000}}}));
     EXPECT_EQ(LoudBox().left, 1 + 9000 / 32);
     EXPECT_EQ(control("GetCursorPos"), 49000);
+}
+
+TEST_F(View, ARangeOfFewerSamplesThanPixelsIsDrawnWhereItIsReported)
+{
+    // 400 samples on a wave of 500 pixels, loud from sample 200: a range is drawn from its start, one sample
+    // a pixel, and the thumb stands over it at 5 pixels for 4 samples.
+    Open(Join({Samples(200), Samples(200, 12000)}));
+    control.Put("clrHScrollBar", 0x0000FD);
+    const struct {
+        const char* method;
+        long start, end, loudLeft;
+    } cases[] = {{"Zoom", 200, 300, 1},
+                 {"SetShowRange", 250, 350, 1},
+                 {"Zoom", 150, 250, 51},
+                 {"SetShowRange", 100, 200, 101}};
+    for (const auto& [method, start, end, loudLeft] : cases) {
+        SCOPED_TRACE(testing::Message() << method << "(" << start << ", " << end << ")");
+        control(method, start, end);
+        EXPECT_EQ(Reports(), (Events{{kEventChangeShowPos, {start, end}}}));
+        EXPECT_EQ(control("GetStartShowPos"), start);
+        EXPECT_EQ(control("GetEndShowPos"), end);
+        EXPECT_EQ(LoudBox().left, loudLeft);
+        Canvas canvas(541, 200);
+        control.DrawOn(canvas.Dc());
+        const RECT thumb = canvas.BoxOf(0x0000FD, {1, 0, 501, 10});
+        EXPECT_EQ(thumb.left, 1 + start * 5 / 4);
+        EXPECT_EQ(thumb.right, 1 + start * 5 / 4 + (end - start) * 5 / 4);
+
+        // A click at the wave's left edge is on the first sample shown.
+        control.Mouse(WM_LBUTTONDOWN, 1, 50, MK_LBUTTON);
+        control.Mouse(WM_LBUTTONUP, 1, 50);
+        EXPECT_EQ(Reports(), (Events{{kEventChangeSelPos, {start, start}}}));
+    }
 }
 
 TEST_F(HalfSilent, TagsAndResizesKeepThePictureWhereItIs)
