@@ -23,8 +23,10 @@ constexpr std::size_t kStepsShown = 400;
 std::atomic<unsigned> g_seed;
 std::atomic<unsigned> g_stepCount;
 std::atomic<long> g_diskRoom;
-std::atomic<long> g_allocationsLeft;            // up to and with the one that fails
-std::atomic<DWORD> g_failingThread;             // the thread whose allocations g_allocationsLeft counts
+std::atomic<long> g_allocationsLeft; // up to and with the one that fails
+std::atomic<DWORD> g_failingThread;  // the thread whose allocations g_allocationsLeft counts
+std::atomic<bool> g_bEveryThread;    // or every thread's
+std::atomic<bool> g_bFailureArmed;
 std::atomic<Refusal> g_refusal = Refusal::None; // for every thread
 CLock g_stepsLock;
 std::deque<std::string> g_steps;
@@ -117,14 +119,16 @@ HRESULT WINAPI NoPropertyFrame(HWND, UINT, UINT, LPCOLESTR, ULONG, IUnknown**, U
 }
 
 // Counting only the allocations of the thread that armed the failure keeps the other threads' timing out of
-// it, so that a seed fails at the same allocation every time.
+// it, so that a seed fails at the same allocation every time. Every thread's count for a test that waits
+// while a device's thread works for it.
 bool Refused(std::size_t bytes)
 {
     const Refusal refusal = g_refusal;
     if (bytes > kLargestAllocation || refusal == Refusal::All ||
         (refusal == Refusal::Small && bytes < kSmallAllocation))
         return true;
-    return g_failingThread == GetCurrentThreadId() && g_allocationsLeft > 0 && --g_allocationsLeft == 0;
+    return (g_bEveryThread || g_failingThread == GetCurrentThreadId()) && g_allocationsLeft > 0 &&
+           --g_allocationsLeft == 0;
 }
 
 void* AllocateLittle(std::size_t bytes)
@@ -199,11 +203,18 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
     std::printf("%u rounds from seed %u, %u steps\n", count, first, g_stepCount.load());
 }
 
-void FailAllocation(long number)
+void FailAllocation(long number, bool bEveryThread)
 {
     g_allocationsLeft = 0;
     g_failingThread = GetCurrentThreadId();
+    g_bEveryThread = bEveryThread;
+    g_bFailureArmed = number > 0;
     g_allocationsLeft = number;
+}
+
+bool AllocationFailed()
+{
+    return g_bFailureArmed && g_allocationsLeft == 0;
 }
 
 void RefuseAllocations(Refusal refusal)

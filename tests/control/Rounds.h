@@ -17,7 +17,10 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round);
 void BeginStep(const std::string& what);
 
 /// Makes one of the control's coming allocations on the calling thread fail, counted from 1. 0 for none.
-void FailAllocation(long number);
+/// With `bEveryThread` those of every thread count, for a call whose work a device's thread does meanwhile.
+void FailAllocation(long number, bool bEveryThread = false);
+/// The allocation that FailAllocation() made fail has come.
+bool AllocationFailed();
 
 enum class Refusal { None, All, Small };
 /// Refuses the control's allocations on every thread, all of them or those under 100 bytes, until None.
