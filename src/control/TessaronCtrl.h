@@ -394,6 +394,7 @@ private:
     bool IsRecordingNow() const { return m_nRecorder != RecorderState::Off; }
     std::optional<WAVEFORMATEX> RecordFormat() const;
     void ClearForTake();
+    bool StartRecorder(const WAVEFORMATEX& format);
     void BeginTake(const WAVEFORMATEX& format);
     void LeaveRecordView();
     bool HasUnsavedTake() const { return m_bIsRecording && !(m_draw.m_bDrawFromBuffer && m_bTakeSaved); }

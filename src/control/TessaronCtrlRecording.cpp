@@ -23,20 +23,31 @@ long CTessaronCtrl::Recorder()
 {
     LOG_DEBUG("CTessaronCtrl::Recorder() | ");
     BringToRest([this] { ClearForTake(); });
-    if (const auto format = RecordFormat()) {
-        BeginTake(*format);
-        m_nRecBufferSize = WholeSampleBytes(std::int64_t{m_nBufferLenInMs} * m_wfx.nAvgBytesPerSec / 1000);
-        m_nBufferLenInBytes = m_nRecBufferSize;
-        if (m_nBufferLenInBytes <= kMaxBlockBytes) // else the recorder refuses, and says why
-            ResetRing(m_RecordedBlocks, 2 * std::size_t(m_nBufferLenInBytes)); // both channels
-        if (m_pWaveIn->Record(&m_wfx, &m_WaveInMixerDevId)) {
-            m_nStatus = Status::Recording;
-            return TRUE;
-        }
-        LeaveRecordView();
+    if (const auto format = RecordFormat(); format && StartRecorder(*format)) {
+        m_nStatus = Status::Recording;
+        return TRUE;
     }
     LOG_ERROR("CTessaronCtrl::Recorder: record to buffer failed.\n");
     return FALSE;
+}
+
+/// The ring comes before the take, which a recorder that does not start, for want of a device or of memory,
+/// ends again: nothing may wait for blocks that never come.
+bool CTessaronCtrl::StartRecorder(const WAVEFORMATEX& format)
+{
+    const long blockBytes = WholeSampleBytes(std::int64_t{m_nBufferLenInMs} * format.nAvgBytesPerSec / 1000);
+    if (blockBytes <= kMaxBlockBytes)                             // else the recorder refuses, and says why
+        ResetRing(m_RecordedBlocks, 2 * std::size_t(blockBytes)); // both channels
+
+    bool bStarted = false;
+    const scope_exit undo([this, &bStarted] {
+        if (!bStarted)
+            LeaveRecordView();
+    });
+    BeginTake(format);
+    m_nRecBufferSize = m_nBufferLenInBytes = blockBytes;
+    bStarted = m_pWaveIn->Record(&m_wfx, &m_WaveInMixerDevId);
+    return bStarted;
 }
 
 /// Ends whatever plays or records, closes the file and drops the record data.

@@ -74,4 +74,68 @@ TEST_P(FamineLoopback, PlaybackRecordingStreamsAndDecodingRideItOutAndEndOnceMem
 INSTANTIATE_TEST_SUITE_P(EveryOrSmall, FamineLoopback, testing::Values(Refusal::All, Refusal::Small),
                          [](const auto& test) { return test.param == Refusal::All ? "Every" : "Small"; });
 
+class RecorderFamineLoopback : public ControlTest {
+protected:
+    /// A click on the wave places the cursor again. A refused Recorder has closed the file, so the click is
+    /// on a pushed block, which shows as a finished take.
+    void ExpectAClickToPlaceTheCursor()
+    {
+        Bytes block = ToBytes(Noise(800));
+        ASSERT_EQ(control("SetBufferData", reinterpret_cast<char*>(block.data()), 1600L), kOk);
+        control.Repaint();
+        control.TakeEvents();
+        control.Mouse(WM_LBUTTONDOWN, 101, 50, MK_LBUTTON);
+        control.Mouse(WM_LBUTTONUP, 101, 50);
+        EXPECT_EQ(control.CountOf(kEventChangeSelPos), 1) << "a click";
+        control("Clean");
+    }
+};
+
+// However far a Recorder got when memory ran out, it leaves no take behind that records nothing and keeps
+// the view from the host, and the next Recorder records. It starts from an open file, which it closes on its
+// way, and from rest; from rest the failures are counted on every thread, for the recorder's thread does part
+// of the work.
+TEST_F(RecorderFamineLoopback, ARecorderRefusedForMemoryLeavesTheControlAtRestAndTheNextOneRecords)
+{
+    const Samples sound = Noise(16000);
+    RunRounds(1, [&](Dice&) {
+        for (const bool bFromRest : {false, true}) {
+            long refused = 0;
+            for (long failing = 1;; ++failing) {
+                const std::string step =
+                    (bFromRest ? "any thread's allocation " : "allocation ") + std::to_string(failing);
+                SCOPED_TRACE(step);
+                BeginStep("Recorder, failing " + step);
+                if (bFromRest)
+                    control("Clean");
+                else
+                    Open(sound);
+                unique_variant answer;
+                FailAllocation(failing, bFromRest);
+                const HRESULT result = control.Invoke(control.IdOf("Recorder"), DISPATCH_METHOD, {}, &answer);
+                const bool bFailed = AllocationFailed();
+                FailAllocation(0);
+                const bool bStarted = result == S_OK && answer.vt == VT_I4 && answer.lVal == 1;
+                if (!bFailed) {
+                    EXPECT_TRUE(bStarted);
+                    EXPECT_GT(refused, 0);
+                    ASSERT_EQ(control("StopRecord"), 1);
+                    break;
+                }
+                if (bStarted) {
+                    EXPECT_EQ(control("CurrentStatus"), kRecording);
+                } else {
+                    ++refused;
+                    EXPECT_EQ(control("CurrentStatus"), kResting);
+                    ExpectAClickToPlaceTheCursor();
+                    const long blocks = control.CountOf(kEventNewDataComing);
+                    ASSERT_EQ(control("Recorder"), 1);
+                    ASSERT_TRUE(WaitFor(kEventNewDataComing, blocks + 2));
+                }
+                ASSERT_EQ(control("StopRecord"), 1);
+            }
+        }
+    });
+}
+
 } // namespace
