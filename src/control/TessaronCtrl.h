@@ -227,8 +227,8 @@ private:
     enum class PlayMode { None, Playback, Stream };
     /// Who has the player: Play(), or PlayRange(), which CurrentStatus does not show until it is paused.
     enum class PlayerUse { Free, Play, PlayRange };
-    /// What CurrentStatus shows of the player. Only a pause or a resume that reaches the device changes
-    /// Playing and Paused into each other.
+    /// What CurrentStatus shows of the player while a playback is on. Only a pause or a resume that reaches
+    /// the device changes Playing and Paused into each other.
     enum class PlayState { Resting, Playing, Paused };
     /// The microphone of the take. A paused recorder is still a recording, which nothing else may end.
     enum class RecorderState { Off, Running, Paused };
@@ -362,7 +362,7 @@ private:
     void OnSize(UINT kind, int cx, int cy) override;
     BOOL OnEraseBkgnd(CDC& dc) override;
     bool IgnoresMouse() const { return m_IsHideMouse || IsRecordingNow(); }
-    bool ShowsPlayback() const { return m_nPlayState != PlayState::Resting; }
+    bool ShowsPlayback() const { return ShownPlayState() != PlayState::Resting; }
     void ShowHoverCursor(POINT point);
     void DragThumb(long x);
     void DragSelection(POINT point);
@@ -380,7 +380,11 @@ private:
     static void OnStereoSoundIn(char* pData, unsigned long dwBytes, void* pUser);
 
     // ---- TessaronCtrlPlayback.cpp
+    /// A playback has started whose end the control has not taken yet, though it may have come.
     bool IsPlayerInUse() const { return m_nPlayerUse != PlayerUse::Free; }
+    /// Whose playback is on. Every method, the mouse and the paint go by this and never by the device.
+    PlayerUse PlaybackOn() const;
+    PlayState ShownPlayState() const;
     bool CanPlay() const;
     SampleRange RangeToPlay();
     long StartPlayer(SampleRange range);

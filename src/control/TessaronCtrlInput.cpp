@@ -134,7 +134,7 @@ void CTessaronCtrl::OnKeyDown(UINT key, UINT repeats, UINT flags)
     // A space bar that is held down would start and stop many times a second.
     if (key == VK_SPACE && !IsRecordingNow() && !(flags & KF_REPEAT)) {
         LOG_DEBUG("CTessaronCtrl::OnKeyDown() | Space Start Play");
-        if (m_nPlayerUse == PlayerUse::Play)
+        if (PlaybackOn() == PlayerUse::Play)
             StopPlay();
         else
             Play();

@@ -147,7 +147,7 @@ bool CTessaronCtrl::RollStrip(CDC& dc, CDC& scratch)
 // Centres a play position that is out of sight, and turns half a page when it reaches the last tenth.
 void CTessaronCtrl::FollowPlayPosition()
 {
-    if (m_nPlayState != PlayState::Playing || m_draw.IsZoomAll() || !m_bIsFileLoaded)
+    if (ShownPlayState() != PlayState::Playing || m_draw.IsZoomAll() || !m_bIsFileLoaded)
         return;
     const SampleRange shown = ShownRange();
     const long position = m_draw.GetPlayPos();

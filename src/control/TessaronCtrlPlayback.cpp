@@ -8,6 +8,18 @@ bool CTessaronCtrl::CanPlay() const
     return HasData() && !IsRecordingNow();
 }
 
+// The player's device stays open after the data, and says that it plays, until it is stopped. So only the
+// control can tell whether a playback is on: not one whose end has come, even before that news is taken.
+CTessaronCtrl::PlayerUse CTessaronCtrl::PlaybackOn() const
+{
+    return m_bPlaybackEndOwed ? PlayerUse::Free : m_nPlayerUse;
+}
+
+CTessaronCtrl::PlayState CTessaronCtrl::ShownPlayState() const
+{
+    return PlaybackOn() == PlayerUse::Free ? PlayState::Resting : m_nPlayState;
+}
+
 long CTessaronCtrl::Play()
 {
     LOG_DEBUG("CTessaronCtrl::Play() | ");
@@ -15,7 +27,7 @@ long CTessaronCtrl::Play()
         LOG_ERROR("CTessaronCtrl::Play: no data to play.\n");
     if (!CanPlay())
         return kOk;
-    BringToRest([this] { m_nPlayerUse == PlayerUse::Play ? StopPlayback() : HaltPlayer(); });
+    BringToRest([this] { PlaybackOn() == PlayerUse::Play ? StopPlayback() : HaltPlayer(); });
     if (!CanPlay() || (!m_bIsFileLoaded && RecordLength() == 0))
         return kOk;
 
@@ -87,10 +99,11 @@ long CTessaronCtrl::PausePlay()
         m_nStatus = Status::PlayPaused;
         return m_RealTimeWaveOut.Pause();
     }
-    if (!HasData() || !m_pWavOut->IsPlay())
+    if (!HasData() || PlaybackOn() == PlayerUse::Free || m_nPlayState == PlayState::Paused ||
+        !m_pWavOut->Pause())
         return FALSE;
     m_nPlayState = PlayState::Paused;
-    return m_pWavOut->Pause();
+    return TRUE;
 }
 
 long CTessaronCtrl::ResumePlay()
@@ -102,10 +115,10 @@ long CTessaronCtrl::ResumePlay()
         m_nStatus = Status::Playing;
         return m_RealTimeWaveOut.Pause();
     }
-    if (!HasData() || !m_pWavOut->IsPause())
+    if (!HasData() || ShownPlayState() != PlayState::Paused || !m_pWavOut->Pause())
         return FALSE;
     m_nPlayState = PlayState::Playing;
-    return m_pWavOut->Pause();
+    return TRUE;
 }
 
 long CTessaronCtrl::StopPlay()
@@ -113,7 +126,7 @@ long CTessaronCtrl::StopPlay()
     LOG_DEBUG("CTessaronCtrl::StopPlay() | ");
     if (m_nPlayMode == PlayMode::Stream)
         return IsCollecting() ? TRUE : StopStream();
-    if (IsPlayerInUse() || ShowsPlayback()) {
+    if (IsPlayerInUse()) {
         StopPlayback();
     } else if (m_nPlayMode == PlayMode::Playback) {
         // That playback has ended by itself, but repeat play may be about to start it again.

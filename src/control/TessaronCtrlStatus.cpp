@@ -24,10 +24,11 @@ void CTessaronCtrl::SetCurrentPosition(float)
 long CTessaronCtrl::GetCurrentStatus()
 {
     LOG_DEBUG("CTessaronCtrl::GetCurrentStatus() | ");
-    const long status = IsRecordingNow()                     ? kRecording
-                        : m_nPlayState == PlayState::Playing ? kPlaying
-                        : m_nPlayState == PlayState::Paused  ? kPausing
-                                                             : kResting;
+    const PlayState shown = ShownPlayState();
+    const long status = IsRecordingNow()              ? kRecording
+                        : shown == PlayState::Playing ? kPlaying
+                        : shown == PlayState::Paused  ? kPausing
+                                                      : kResting;
     constexpr const char* kNames[] = {"Recording", "Playing", "Pausing", "Resting"};
     LOG_INFO("CTessaronCtrl::GetCurrentStatus() |%sthis:%d, status: %s", status == kPausing ? "" : " ",
              log_address(this), kNames[status]);

@@ -95,6 +95,100 @@ TEST_F(PlaybackLoopback, RepeatsUntilStoppedButNotAnEmptyRange)
     EXPECT_EQ(control("CurrentStatus"), kResting);
 }
 
+/// Waits until a device has told the control something, without letting the control take it: the news waits
+/// for the message loop, which the control's notice window hears of by a posted WM_USER.
+[[nodiscard]] bool WaitForUntakenNews()
+{
+    for (int waited = 0; waited < 30000; waited += 5) {
+        if (MSG message; PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE))
+            return true;
+        Sleep(5);
+    }
+    return false;
+}
+
+// The player's device stays open after the data, and says that it plays, until the next playback stops it.
+// Whatever it says, a playback whose end has come is over, whether the control has taken that news or not.
+TEST_F(PlaybackLoopback, APlaybackThatHasEndedIsOverForEveryMethodAndForTheMouse)
+{
+    const auto emptyRange = [&] {
+        control("SetCursorPos", 1599);
+        control("Delete", 50, 100);
+        ASSERT_EQ(control("GetCursorPos"), 800) << "the cursor is at the end";
+        PumpMessages();
+        control("Play");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"ended by itself",
+         [&] {
+             control("Play");
+             EXPECT_TRUE(WaitFor(kEventEndPlay));
+         }},
+        {"an empty range, its end not yet taken",
+         [&] {
+             emptyRange();
+             EXPECT_TRUE(WaitForUntakenNews());
+         }},
+        {"an empty range paused at once",
+         [&] {
+             emptyRange();
+             control("PausePlay");
+             EXPECT_TRUE(WaitFor(kEventEndPlay));
+         }},
+    };
+    const auto clickMovesTheCursor = [&](const std::string& when) {
+        control("SetCursorPos", 0);
+        control.Mouse(WM_LBUTTONDOWN, 251, 100, MK_LBUTTON);
+        control.Mouse(WM_LBUTTONUP, 251, 100);
+        EXPECT_GT(control("GetCursorPos"), 0) << when;
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string& when)> check;
+    } afterwards[] = {
+        {"calls and clicks",
+         [&](const std::string& when) {
+             for (const char* call : {"PausePlay", "ResumePlay", "PausePlay"}) {
+                 EXPECT_EQ(control(call), 0) << when << call;
+                 EXPECT_EQ(control("CurrentStatus"), kResting) << when << call;
+             }
+             clickMovesTheCursor(when);
+             control("Close");
+             EXPECT_EQ(control("CurrentStatus"), kResting) << when << "Close";
+             Open(Noise(3200, 2));
+             EXPECT_EQ(control("CurrentStatus"), kResting) << when << "another file";
+             clickMovesTheCursor(when + "another file");
+         }},
+        {"a take",
+         [&](const std::string& when) {
+             ASSERT_EQ(control("Recorder"), 1) << when;
+             ASSERT_TRUE(WaitFor(kEventNewDataComing, 3)) << when;
+             EXPECT_EQ(control("PausePlay"), 0) << when << "PausePlay";
+             EXPECT_EQ(control("CurrentStatus"), kRecording) << when << "PausePlay";
+             ASSERT_EQ(control("StopRecord"), 1) << when;
+             EXPECT_EQ(control("CurrentStatus"), kResting) << when << "StopRecord";
+             clickMovesTheCursor(when + "the take");
+         }},
+    };
+    long ended = 0;
+    control.sink->handler = [&](DISPID id, std::span<VARIANT>) { ended += id == kEventEndPlay; };
+    for (const auto& ending : endings) {
+        for (const auto& [name, check] : afterwards) {
+            Open(Noise(1600));
+            ended = 0;
+            ending.end();
+            const std::string when = std::string(ending.name) + ", " + name + ": ";
+            check(when);
+            EXPECT_TRUE(WaitUntil([&] { return ended > 0; })) << when;
+            PumpMessages();
+            EXPECT_EQ(ended, 1) << when;
+        }
+    }
+}
+
 TEST_F(PlaybackLoopback, TheViewFollowsAndEditsAreSafe)
 {
     Open(Noise(16000 * 60));
