@@ -21,20 +21,23 @@ public:
     /// Blocks have been put that no TakeOne() has taken yet.
     bool HasWaiting() const;
 
-    /// Shows the oldest block to `use`, once; false when there is none. `use` may take more blocks meanwhile.
+    /// Shows the oldest block to `use`, once; false when there is none. `use` may take more blocks meanwhile,
+    /// and each block's room is free again as soon as its own `use` returns.
     bool TakeOne(const std::function<void(std::span<const char>)>& use);
 
 private:
+    /// Nested calls give back their blocks before an outer one does, so a block's room is a slot of a pool
+    /// and not a stretch of a ring; both lists have room for every slot, so that neither ever grows.
     struct Storage {
+        std::size_t blockBytes = 0;
         std::vector<char> bytes;
         std::vector<std::size_t> lengths;
+        std::vector<std::size_t> free;    // slots that hold nothing
+        std::vector<std::size_t> waiting; // a circle of the slots put and not yet taken, oldest first
+        std::size_t first = 0;            // where in `waiting` the oldest is
+        std::size_t count = 0;            // how many there are
     };
 
     CLock m_Lock;
     std::shared_ptr<Storage> m_pStorage; // a block being used keeps it, should Reset() come meanwhile
-    std::size_t m_nBlockBytes = 0;
-    std::size_t m_nFirst = 0;   // the oldest block waiting
-    std::size_t m_nWaiting = 0; // blocks put and not yet taken
-    std::size_t m_nInUse = 0;   // taken blocks before m_nFirst that `use` may still read
-    int m_nDepth = 0;           // calls of TakeOne() under way
 };
