@@ -404,7 +404,7 @@ private:
     bool HasUnsavedTake() const { return m_bIsRecording && !(m_draw.m_bDrawFromBuffer && m_bTakeSaved); }
     bool IsCollecting() const { return m_nCollectedTake == m_nTake; }
     long EndRecording();
-    bool CollectTake();
+    bool CollectTake(CNoticeQueue::CStanding& stopped);
     long FinishTake(bool bAlwaysReopen);
     void ResetRecordView();
     long SaveRecordFile();

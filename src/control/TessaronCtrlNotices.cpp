@@ -2,8 +2,10 @@
 // control's thread reads it, in memory made before the device started, and wake that thread. Nothing there
 // allocates, so no notice can be lost for want of memory.
 //
-// Whoever stops a device delivers the notices before starting it again. A notice therefore always belongs to
-// the playback or the take that the control's state describes.
+// Whoever stops a device delivers that device's notice, and the work begun ahead of it, before starting it
+// again. A notice therefore always belongs to the playback or the take that the control's state describes.
+// The other devices' notices wait for the message loop: they still run, and behind a handler slower than
+// their blocks the call would never return.
 #include "control/TessaronCtrl.h"
 
 namespace {
@@ -85,7 +87,7 @@ void CTessaronCtrl::TakeStreamNews()
     // after every block, the last one too, since only a turn that finds no block may end the stream.
     const bool bEnded = m_bStreamEndOwed;
     const bool bTaken = m_StreamedBlocks.TakeOne([this](std::span<const char> block) {
-        m_StreamNotice.Post();
+        m_StreamNotice.PostAgain();
         AssembleBlocks(Unsigned(block));
     });
     if (!bTaken && bEnded && m_bStreamEndOwed.exchange(false))
@@ -96,7 +98,7 @@ void CTessaronCtrl::TakeRecorderNews()
 {
     m_RecordedBlocks.TakeOne([this](std::span<const char> block) {
         if (m_RecordedBlocks.HasWaiting())
-            m_RecorderNotice.Post();
+            m_RecorderNotice.PostAgain();
         TakeStereoBlock(Unsigned(block));
     });
 }

@@ -86,7 +86,7 @@ void CTessaronCtrl::HaltPlayer()
     m_bStoppedByUser = true;
     m_pWavOut->StopData();
     if (IsPlayerInUse())
-        m_Notices.Deliver();
+        m_Notices.Deliver(m_PlayerNotice);
 }
 
 long CTessaronCtrl::PausePlay()

@@ -100,7 +100,7 @@ long CTessaronCtrl::PauseRecorder()
     m_nRecorder = RecorderState::Paused;
     m_nStatus = Status::RecordPaused;
     UpdateDisplay();
-    m_Notices.Deliver();
+    m_Notices.Deliver(m_RecorderNotice);
     return kOk;
 }
 
@@ -118,7 +118,7 @@ long CTessaronCtrl::StopRecord()
 long CTessaronCtrl::EndRecording()
 {
     m_pWaveIn->StopRecording();
-    if (!CollectTake())
+    if (!CollectTake(m_RecorderNotice))
         return TRUE;
     if (std::exchange(m_bTwoChannelTake, false))
         m_RealTimePlayRecordTwoChannelUserProcessData = false;
@@ -126,15 +126,15 @@ long CTessaronCtrl::EndRecording()
     return saved == kOk ? TRUE : saved;
 }
 
-/// Stores all that a stopped device has left, down to a last short block. False when a handler has ended
-/// the take meanwhile. A handler that merely asks for the stop again leaves it to this call, or a host that
-/// does so at every block would nest once for each block that was waiting.
-bool CTessaronCtrl::CollectTake()
+/// Stores all that the stopped device of `stopped` has left, down to a last short block. False when a handler
+/// has ended the take meanwhile. A handler that merely asks for the stop again leaves it to this call, or a
+/// host that does so at every block would nest once for each block that was waiting.
+bool CTessaronCtrl::CollectTake(CNoticeQueue::CStanding& stopped)
 {
     const unsigned take = m_nTake;
     const scope_exit done(
         [this, outer = std::exchange(m_nCollectedTake, take)] { m_nCollectedTake = outer; });
-    m_Notices.Deliver();
+    m_Notices.Deliver(stopped);
     while (take == m_nTake && m_BlockAssembly.Holds(1))
         DrawFromBuffer(m_BlockAssembly.Take(Store().GetRecordBlockBytes()));
     return take == m_nTake;

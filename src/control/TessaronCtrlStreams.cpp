@@ -196,7 +196,7 @@ long CTessaronCtrl::FinishAppendData()
 bool CTessaronCtrl::CloseStream()
 {
     m_nStreamInput = StreamInput::None;
-    if (!CollectTake() || m_nPlayMode != PlayMode::Stream)
+    if (!CollectTake(m_StreamNotice) || m_nPlayMode != PlayMode::Stream)
         return false;
     m_nPlayMode = PlayMode::None;
     m_nStatus = Status::Resting;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr UINT kWakeMessage = WM_USER;
 constexpr UINT_PTR kAfterInputTimer = 1;
+// RunUnbroken() numbers its work from here down, and the notices are numbered above.
+constexpr long long kLastUnbroken = 0;
 
 } // namespace
 
@@ -34,15 +36,25 @@ CNoticeQueue::CStanding::CStanding(CNoticeQueue& queue, Notice notice)
 CNoticeQueue::CStanding::~CStanding()
 {
     CAutoLock __lock(&m_Queue.m_Lock);
-    const auto queued = std::ranges::find(m_Queue.m_Entries, this, &Entry::standing);
-    if (queued != m_Queue.m_Entries.end())
-        m_Node.splice(m_Node.end(), m_Queue.m_Entries, queued);
+    Unqueue();
 }
 
-// A splice moves the node that the notice was made with, so nothing here can run out of memory.
 void CNoticeQueue::CStanding::Post() noexcept
 {
     CAutoLock __lock(&m_Queue.m_Lock);
+    m_bNews = true;
+    Queue();
+}
+
+void CNoticeQueue::CStanding::PostAgain() noexcept
+{
+    CAutoLock __lock(&m_Queue.m_Lock);
+    Queue();
+}
+
+// A splice moves the node that the notice was made with, so nothing here can run out of memory.
+void CNoticeQueue::CStanding::Queue() noexcept
+{
     if (!m_Node.empty()) {
         m_Node.front().number = ++m_Queue.m_nLastNumber;
         m_Queue.m_Entries.splice(m_Queue.m_Entries.end(), m_Node);
@@ -50,28 +62,40 @@ void CNoticeQueue::CStanding::Post() noexcept
     m_Queue.Wake();
 }
 
-void CNoticeQueue::Deliver()
+bool CNoticeQueue::CStanding::Unqueue() noexcept
 {
-    // A standing notice that has more to tell queues itself again as it runs; whoever has stopped a device
-    // wants all of it.
-    for (long long last = LastNumber();;) {
-        DeliverWaiting();
-        if (const long long now = LastNumber(); std::exchange(last, now) == now)
-            return;
+    const auto queued = std::ranges::find(m_Queue.m_Entries, this, &Entry::standing);
+    if (queued == m_Queue.m_Entries.end())
+        return false;
+    m_Node.splice(m_Node.end(), m_Queue.m_Entries, queued);
+    return true;
+}
+
+void CNoticeQueue::Deliver(CStanding& stopped)
+{
+    m_bHolding = false;
+    DeliverUpTo(kLastUnbroken);
+    // The device has stopped, so what it told is all in view at the first turn, and after that only the
+    // notice itself can queue it again. News from the device means that it runs again.
+    for (bool bFirst = true;; bFirst = false) {
+        {
+            CAutoLock __lock(&m_Lock);
+            if ((!bFirst && stopped.m_bNews) || !stopped.Unqueue())
+                return;
+            stopped.m_bNews = false;
+        }
+        run_guarded("CNoticeQueue::Deliver()", stopped.m_Notice);
     }
 }
 
 void CNoticeQueue::DeliverWaiting()
 {
-    const long long last = LastNumber();
+    const long long last = [this] {
+        CAutoLock __lock(&m_Lock);
+        return m_nLastNumber;
+    }();
     m_bHolding = false;
     DeliverUpTo(last);
-}
-
-long long CNoticeQueue::LastNumber() const
-{
-    CAutoLock __lock(&m_Lock);
-    return m_nLastNumber;
 }
 
 void CNoticeQueue::RunUnbroken(const Notice& first, Notice rest)
@@ -102,6 +126,7 @@ void CNoticeQueue::DeliverUpTo(long long number)
             standing = m_Entries.front().standing;
             if (standing) {
                 standing->m_Node.splice(standing->m_Node.end(), m_Entries, m_Entries.begin());
+                standing->m_bNews = false;
             } else {
                 notice = std::move(m_Entries.front().notice);
                 m_Entries.pop_front();

@@ -1,4 +1,5 @@
-// Brings work from any thread to the thread that owns a control, in the order in which it was posted.
+// Brings work from any thread to the thread that owns a control, in the order in which it was posted. Work
+// once begun is never overtaken, and whoever stops a device takes what that device owes out of its turn.
 #pragma once
 
 #include "framework/Window.h"
@@ -26,15 +27,23 @@ public:
         CStanding(const CStanding&) = delete;
         ~CStanding();
 
-        /// From any thread; never fails, never waits for the owner's thread.
+        /// From any thread, for news of the device; never fails, never waits for the owner's thread.
         void Post() noexcept;
+        /// From its own run, when it has more to tell than a turn takes: input gets its turn between, but
+        /// whoever delivers what a stopped device owes runs it again at once.
+        void PostAgain() noexcept;
 
     private:
         friend CNoticeQueue;
 
+        void Queue() noexcept;
+        /// Back in its place, if it is queued. The queue's lock is held.
+        bool Unqueue() noexcept;
+
         CNoticeQueue& m_Queue;
         const Notice m_Notice;
         std::list<Entry> m_Node; // the entry while it is not queued
+        bool m_bNews = false;    // Post() has come since it last ran; guarded by the queue's lock
     };
 
     /// Makes a message-only window on the calling thread, which is where the notices run.
@@ -43,8 +52,12 @@ public:
     /// From any thread. Never waits for the owner's thread.
     void Post(Notice notice);
 
-    /// Runs what is waiting now, and what those notices post meanwhile, without waiting for the message loop.
-    void Deliver();
+    /// For whoever has just stopped the device of `stopped`: runs, without waiting for the message loop, the
+    /// work once begun that waits ahead of every notice, then `stopped`, again for as long as it posts itself
+    /// again. The news of other devices, which still run, waits for the message loop, as does that of this
+    /// device once a handler has started it anew: delivering either could go on for as long as the device
+    /// runs and the handlers are slower than it.
+    void Deliver(CStanding& stopped);
 
     /// Runs `first`, then `rest`. Should `first` call out to a host that ends up in Deliver(), `rest` runs
     /// there, ahead of every notice, so that work once begun is never overtaken. The message loop delivers
@@ -64,7 +77,6 @@ private:
     /// What is waiting now, and not what the notices post meanwhile, so that input gets its turn between.
     void DeliverWaiting();
     void DeliverUpTo(long long number);
-    long long LastNumber() const;
     void Wake();
 
     COleControl& m_Owner;

@@ -1,6 +1,10 @@
 #include "control/Fixture.h"
 #include "support/Canvas.h"
+#include "support/ImportPatch.h"
 #include "support/Loopback.h"
+
+#include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +29,42 @@ protected:
         WaitForBlocks(12);
     }
 };
+
+/// A deadline for calls that a slow handler keeps from returning. Past it the handler ends the take, which
+/// ends whatever such a call delivers, so that the test fails rather than hangs.
+class CallWatch {
+public:
+    /// Makes the call; one made meanwhile from a handler runs under the same deadline.
+    void Call(const std::function<void()>& call)
+    {
+        const bool bOuter = m_deadline == 0;
+        if (bOuter)
+            m_deadline = GetTickCount64() + kDeadlineMs;
+        call();
+        if (bOuter)
+            m_deadline = 0;
+    }
+
+    /// For the handler: true once, as the deadline passes inside a call.
+    bool JustMissed()
+    {
+        return m_deadline != 0 && GetTickCount64() > m_deadline && !std::exchange(missed, true);
+    }
+
+    bool missed = false;
+
+private:
+    static constexpr ULONGLONG kDeadlineMs = 10000;
+    ULONGLONG m_deadline = 0;
+};
+
+std::atomic<int> g_lostBlocks = 0;
+
+void WINAPI CountLostBlocks(LPCSTR line)
+{
+    if (std::strstr(line, " is lost"))
+        ++g_lostBlocks;
+}
 
 Bytes g_calledBack;
 
@@ -156,6 +196,68 @@ TEST_F(RecordingLoopback, AHandlerThatStopsAtEveryBlockStillGetsThemAll)
         EXPECT_GT(g_calledBack.size(), 20 * 320u) << stop;
         EXPECT_TRUE(ToSamples(g_calledBack) == control.Audio()) << stop;
     }
+}
+
+// Only what the stopped player owes is delivered in the call: the recorder's blocks, which keep coming while
+// the handler is slower than they are, wait for the message loop.
+TEST_F(RecordingLoopback, StoppingThePlayerReturnsWhileBlocksWaitForASlowHandler)
+{
+    const std::pair<const char*, std::function<void()>> stops[] = {
+        {"PlayRange", [&] { control("PlayRange", 0, 800); }},
+        {"StopPlay", [&] { control("StopPlay"); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SCOPED_TRACE(name);
+        StartRecording();
+        CallWatch watch;
+        control.sink->handler = [&](DISPID id, auto) {
+            if (id != kEventNewDataComing || watch.missed)
+                return;
+            if (watch.JustMissed())
+                return void(control("StopRecord"));
+            Sleep(80);
+        };
+        Sleep(400); // the blocks pile up meanwhile
+        control("PlayRange", 0, 800);
+        watch.Call(stop);
+        EXPECT_FALSE(watch.missed);
+        control.sink->handler = nullptr;
+        control("StopRecord");
+    }
+}
+
+// The handler's second PlayRange stops the player that its first one started, while the blocks that wait
+// come in later turns.
+TEST_F(RecordingLoopback, AHandlerThatPlaysAtEveryBlockLosesNone)
+{
+    const ImportPatch patch("OutputDebugStringA", CountLostBlocks, ControlModule());
+    g_lostBlocks = 0;
+    const Samples left = Noise(16000, 1), right = Noise(16000, 2);
+    CallWatch watch;
+    long slowBlocks = 0;
+    int depth = 0, deepest = 0;
+    StartRecording();
+    control.sink->handler = [&](DISPID id, auto) {
+        if (id != kEventNewDataComing || watch.missed || slowBlocks == 40)
+            return;
+        if (watch.JustMissed())
+            return void(control("StopRecord"));
+        ++slowBlocks;
+        deepest = std::max(deepest, ++depth);
+        const scope_exit out([&] { --depth; });
+        Sleep(80);
+        watch.Call([&] {
+            control("PlayRange", 0, 800);
+            control("PlayRange", 0, 800);
+        });
+    };
+    Speak(left, right); // the blocks pile up meanwhile
+    ASSERT_TRUE(WaitUntil([&] { return slowBlocks == 40 || watch.missed; }));
+    ASSERT_EQ(control("StopRecord"), 1);
+    EXPECT_FALSE(watch.missed);
+    EXPECT_EQ(deepest, 1) << "the handler is not called again from inside itself";
+    EXPECT_EQ(Trimmed(control.Audio()), left);
+    EXPECT_EQ(g_lostBlocks, 0);
 }
 
 TEST_F(RecordingLoopback, AHandlerMayStopTheTakeAndWaitForItsPlayback)
