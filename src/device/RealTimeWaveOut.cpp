@@ -9,8 +9,6 @@
 
 namespace {
 
-// How long the writer may be kept from running before a gap is heard. A change of the gain takes as long.
-constexpr DWORD kQueuedMs = 400;
 constexpr int kSilence8 = 128;
 
 void ScaleSamples8(std::span<unsigned char> samples, float gain)
@@ -47,13 +45,11 @@ BOOL CRealTimeWaveOut::Play(const WAVEFORMATEX* pfmt, BOOL, int bufnum, UINT Eac
 
 BOOL CRealTimeWaveOut::waveOpenDevice(int bufnum)
 {
-    const int wanted = m_WaveFormat.nAvgBytesPerSec / 1000 * kQueuedMs / m_nEachBufLen;
-    const int blocks = std::clamp(wanted, bufnum, kMaxBlocks);
-    m_pCopyBuf.assign(blocks, std::vector<char>(m_nEachBufLen));
+    m_pCopyBuf.assign(bufnum, std::vector<char>(m_nEachBufLen));
     if (!m_hWake)
         m_hWake.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     return m_hWake &&
-           OpenDevice(WAVE_MAPPER, {reinterpret_cast<DWORD_PTR>(m_hWake.get()), CALLBACK_EVENT}, blocks);
+           OpenDevice(WAVE_MAPPER, {reinterpret_cast<DWORD_PTR>(m_hWake.get()), CALLBACK_EVENT}, bufnum);
 }
 
 BOOL CRealTimeWaveOut::Stop()

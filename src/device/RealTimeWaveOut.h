@@ -16,8 +16,9 @@ public:
     CRealTimeWaveOut() : CWavePlayer(false) {}
     ~CRealTimeWaveOut() override { Stop(); }
 
-    /// Stops a running stream and starts a new one on the default device, always at once. `bufnum` is
-    /// a minimum: short blocks are made up for by more of them.
+    /// Stops a running stream and starts a new one on the default device, always at once, with `bufnum`
+    /// blocks of `EachBufLen` bytes. They are all that the device is given ahead: what they hold is how
+    /// long a new gain takes to be heard, and the most of the written sound that Stop() cuts off.
     BOOL Play(const WAVEFORMATEX* pfmt, BOOL bPlayAtOnce, int bufnum, UINT EachBufLen);
     /// No callback comes after it. FALSE when the device refused its reset.
     BOOL Stop();
