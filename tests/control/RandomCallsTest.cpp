@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kStepsPerRound = 250;
+constexpr long kLongestBlockMs = 250; // that a slow host waits for
 
 /// These change the state in which the others find the control, so they come more often.
 // clang-format off
@@ -30,6 +31,7 @@ constexpr UINT kOtherMessages[] = {
 // clang-format on
 
 long g_calls = 0;
+long g_slowRounds = 0;
 
 /// One control's life with a host that does anything at any time, from its handlers too.
 class WildHost {
@@ -52,6 +54,10 @@ public:
         m_control->sink->handler = [this](DISPID id, std::span<VARIANT> arguments) {
             OnEvent(id, arguments);
         };
+        g_slowRounds += m_bSlow;
+        if (m_bSlow)
+            BeginStep("a slow host, which stops acting from its handlers after " +
+                      std::to_string(m_callbacksActive) + " callbacks in one call");
     }
 
     void Run()
@@ -59,7 +65,11 @@ public:
         while (m_stepsLeft > 0 && m_control->dispatch)
             Step();
         Note("release");
-        m_control->Release();
+        {
+            const OutermostCall call;
+            m_callbacks = 0;
+            m_control->Release();
+        }
         FailAllocation(0);
         PumpMessages();
     }
@@ -70,6 +80,11 @@ private:
         if (m_stepsLeft <= 0 || !m_control->dispatch)
             return;
         --m_stepsLeft;
+        std::optional<OutermostCall> outermost;
+        if (m_depth == 0) {
+            outermost.emplace();
+            m_callbacks = 0;
+        }
         const long roll = m_dice.Below(100);
         if (m_bShortOfMemory && !m_bInFamine && m_dice.OneIn(30))
             Famine();
@@ -189,6 +204,13 @@ private:
         Note("idle");
         if (m_dice.OneIn(4))
             Sleep(m_dice.Below(60));
+        // Busy elsewhere while a few blocks come, then maybe at the player: the take has blocks waiting.
+        if (m_bSlow && m_control->dispatch) {
+            const long blockMs = BlockMs();
+            Sleep(m_later.Between(blockMs, 4 * blockMs));
+            if (m_later.OneIn(3))
+                StopOrPlayTheTake(m_depth);
+        }
         DispatchSome();
     }
 
@@ -231,18 +253,72 @@ private:
                 VariantCopy(arguments[0].pvarVal, &other.variant);
             }
         }
+        ++m_callbacks;
+        if (m_bSlow && id == kEventNewDataComing) {
+            TakeLongerThanABlock();
+            if (IsActive() && m_control->dispatch && m_later.OneIn(8))
+                StopOrPlayTheTake(m_depth + 1);
+        }
         Interfere("event " + std::to_string(id));
     }
 
     static void __cdecl OnSoundIn(char* data, long bytes, long, void*)
     {
         std::fill_n(data, bytes, 0x7F);
+        ++s_current->m_callbacks;
         s_current->Interfere("sound-in callback");
     }
 
+    /// Sleeps or pumps messages for longer than a block lasts, so that blocks come faster than the host takes
+    /// them. Not a step: a call that never returns would fill the steps shown with these.
+    void TakeLongerThanABlock()
+    {
+        if (!m_control->dispatch)
+            return;
+        const long blockMs = BlockMs();
+        const DWORD lengthMs = m_later.Between(blockMs + 1, 2 * blockMs);
+        if (m_later.OneIn(2)) {
+            Sleep(lengthMs);
+            return;
+        }
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < lengthMs;) {
+            DispatchSome();
+            Sleep(1);
+        }
+    }
+
+    /// The block length, as far as a wait a few blocks long stays short; without a throw, memory or none.
+    long BlockMs()
+    {
+        constexpr long kUsualMs = 50;
+        const DISPID id = std::ranges::find(s_members, "GetBufferLenInMs", &Member::name)->id;
+        unique_variant answer;
+        if (FAILED(m_control->Invoke(id, DISPATCH_METHOD, {}, &answer)) || answer.vt != VT_I4)
+            return kUsualMs;
+        return std::clamp(answer.lVal, 1L, kLongestBlockMs);
+    }
+
+    /// What a host that listens back to its take may do, and what stops the player with blocks waiting.
+    void StopOrPlayTheTake(int depth)
+    {
+        const bool bPlay = m_later.OneIn(2);
+        const std::vector<VARIANT> arguments =
+            bPlay ? std::vector{ToVariant(0L), ToVariant(m_later.Between(1, 4000))} : std::vector<VARIANT>{};
+        const std::string name = bPlay ? "PlayRange" : "StopPlay";
+        BeginStep(std::string(2 * depth, ' ') + name +
+                  (bPlay ? " 0 " + std::to_string(arguments[1].lVal) : ""));
+        const DISPID id = std::ranges::find(s_members, name, &Member::name)->id;
+        unique_variant answer;
+        EXPECT_NE(m_control->Invoke(id, DISPATCH_METHOD, arguments, &answer), E_UNEXPECTED) << name;
+    }
+
+    /// A slow host that went on acting from its handlers would, sooner or later, stop the take that keeps a
+    /// call going.
+    bool IsActive() const { return m_stepsLeft > 0 && (!m_bSlow || m_callbacks <= m_callbacksActive); }
+
     void Interfere(const std::string& where)
     {
-        if (m_stepsLeft <= 0 || !m_dice.OneIn(3))
+        if (!IsActive() || !m_dice.OneIn(3))
             return;
         ++m_depth;
         Note("in " + where);
@@ -264,6 +340,12 @@ private:
     std::unique_ptr<Control> m_control;
     int m_stepsLeft = kStepsPerRound;
     int m_depth = 0;
+
+    // Apart from the round's own dice, so that the rounds of before roll as they did.
+    Dice m_later = LaterDice();
+    const bool m_bSlow = m_later.OneIn(4);
+    const long m_callbacksActive = m_later.Between(5, 40);
+    long m_callbacks = 0; // in the current call from the host's loop
 };
 
 TEST(ExtremeBounds, AreDrawnIntoOrRefused)
@@ -297,7 +379,7 @@ TEST(RandomCallsLoopback, NeverCrashOrHangAndLeaveNoTempFile)
         for (const auto& entry : std::filesystem::recursive_directory_iterator("temp"))
             EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " is left";
     });
-    std::printf("%ld calls\n", g_calls);
+    std::printf("%ld calls, %ld rounds with a slow host\n", g_calls, g_slowRounds);
 }
 
 } // namespace

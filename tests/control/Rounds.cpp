@@ -14,7 +14,12 @@
 
 namespace {
 
-constexpr DWORD kHangMs = 120000;
+constexpr DWORD kHangMs = 120000; // without a step
+// A call that the host makes from its loop may go on as long as it has blocks to hand to a slow host, and
+// under emulation the work between is several times slower; a call that never returns still ends its round
+// well before a test's time runs out.
+constexpr DWORD kCallMs = 90000;
+constexpr DWORD kWatchMs = 500;
 constexpr std::size_t kLargestAllocation = 24 << 20;
 constexpr std::size_t kSmallAllocation = 100;
 constexpr long kDiskBytesPerStep = 1 << 20;
@@ -28,6 +33,10 @@ std::atomic<DWORD> g_failingThread;  // the thread whose allocations g_allocatio
 std::atomic<bool> g_bEveryThread;    // or every thread's
 std::atomic<bool> g_bFailureArmed;
 std::atomic<Refusal> g_refusal = Refusal::None; // for every thread
+std::atomic<bool> g_bInCall;                    // from the host's loop
+std::atomic<DWORD> g_callBegan;                 // the tick at which that call began
+int g_callDepth = 0;                            // of the host's thread alone
+DWORD g_longestCallMs = 0;
 CLock g_stepsLock;
 std::deque<std::string> g_steps;
 
@@ -91,14 +100,21 @@ void OnAbort(int)
 
 void WatchForHang(HANDLE done, DWORD threadId)
 {
-    for (unsigned seen = g_stepCount; WaitForSingleObject(done, kHangMs) == WAIT_TIMEOUT;) {
-        if (std::exchange(seen, g_stepCount.load()) != g_stepCount)
+    unsigned seen = g_stepCount;
+    for (DWORD progressed = GetTickCount(); WaitForSingleObject(done, kWatchMs) == WAIT_TIMEOUT;) {
+        const DWORD now = GetTickCount();
+        if (const unsigned steps = g_stepCount; steps != seen) {
+            seen = steps;
+            progressed = now;
+        }
+        const bool bHung = now - progressed > kHangMs;
+        if (!bHung && !(g_bInCall && now - g_callBegan > kCallMs))
             continue;
         const unique_kernel_handle thread(OpenThread(THREAD_GET_CONTEXT, FALSE, threadId));
         CONTEXT context{};
         context.ContextFlags = CONTEXT_CONTROL;
         GetThreadContext(thread.get(), &context);
-        Die("Hung", context);
+        Die(bHung ? "Hung" : "Hung in a call from the host's loop, its handlers busy", context);
     }
 }
 
@@ -200,7 +216,10 @@ void RunRounds(long rounds, const std::function<void(Dice&)>& round)
         if (testing::Test::HasFailure())
             return Report("Failed");
     }
-    std::printf("%u rounds from seed %u, %u steps\n", count, first, g_stepCount.load());
+    std::printf("%u rounds from seed %u, %u steps", count, first, g_stepCount.load());
+    if (g_longestCallMs)
+        std::printf(", the longest call from a host's loop %lu ms", g_longestCallMs);
+    std::puts("");
 }
 
 void FailAllocation(long number, bool bEveryThread)
@@ -220,6 +239,27 @@ bool AllocationFailed()
 void RefuseAllocations(Refusal refusal)
 {
     g_refusal = refusal;
+}
+
+Dice LaterDice()
+{
+    return Dice(g_seed * 2654435761u + 0x5EED);
+}
+
+OutermostCall::OutermostCall()
+{
+    if (g_callDepth++ == 0) {
+        g_callBegan = GetTickCount();
+        g_bInCall = true;
+    }
+}
+
+OutermostCall::~OutermostCall()
+{
+    if (--g_callDepth == 0) {
+        g_bInCall = false;
+        g_longestCallMs = std::max(g_longestCallMs, GetTickCount() - g_callBegan);
+    }
 }
 
 void BeginStep(const std::string& what)

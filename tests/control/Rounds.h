@@ -13,6 +13,20 @@
 /// its boundaries has to catch is a failure, unless it is for want of memory.
 void RunRounds(long rounds, const std::function<void(Dice&)>& round);
 
+/// Dice for what a round came to do after its seeds were first run, seeded from the round's seed: the round's
+/// own dice then roll as they did before, and an old seed replays as it did.
+Dice LaterDice();
+
+/// Is held over each call that a host makes from its own loop, not from inside a handler, with what the
+/// handlers do meanwhile. Should the call not return within a deadline, the round fails, with its seed,
+/// however many steps the handlers take meanwhile. Held again inside, it changes nothing.
+class OutermostCall {
+public:
+    OutermostCall();
+    OutermostCall(const OutermostCall&) = delete;
+    ~OutermostCall();
+};
+
 /// Names the next step of a round for the report of a failure. It is given new time and new room on the disk.
 void BeginStep(const std::string& what);
 
