@@ -15,9 +15,9 @@
 namespace {
 
 constexpr DWORD kHangMs = 120000; // without a step
-// A call that the host makes from its loop may go on as long as it has blocks to hand to a slow host, and
-// under emulation the work between is several times slower; a call that never returns still ends its round
-// well before a test's time runs out.
+// A call from the host's loop may hand a slow host every block that waited when it began, each taking up to
+// two blocks' time, and under emulation the work between is several times slower. A call that never returns
+// still ends its round well before a test's time runs out.
 constexpr DWORD kCallMs = 90000;
 constexpr DWORD kWatchMs = 500;
 constexpr std::size_t kLargestAllocation = 24 << 20;
