@@ -2,6 +2,7 @@
 
 #include "support/Control.h"
 #include "support/ImportPatch.h"
+#include "support/Program.h"
 #include "util/Lock.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,15 @@ void PrintStack(const CONTEXT& context)
             about.AllocationBase == ControlModule() && about.Protect == PAGE_EXECUTE_READ)
             std::printf(" +%lx", address - reinterpret_cast<DWORD>(ControlModule()));
     };
-    std::printf("At %lx; in Tessaron.ocx:", context.Eip);
+    HMODULE module = nullptr;
+    char name[MAX_PATH] = "?";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(context.Eip), &module))
+        GetModuleFileNameA(module, name, sizeof name);
+    std::printf("At %lx (%s+%lx); in Tessaron.ocx:", context.Eip,
+                std::strrchr(name, '\\') ? std::strrchr(name, '\\') + 1 : name,
+                context.Eip - reinterpret_cast<DWORD>(module));
     print(context.Eip);
     const auto* word = reinterpret_cast<const DWORD*>(context.Esp);
     VirtualQuery(word, &about, sizeof about);
@@ -114,6 +123,27 @@ void WatchForHang(HANDLE done, DWORD threadId)
         CONTEXT context{};
         context.ContextFlags = CONTEXT_CONTROL;
         GetThreadContext(thread.get(), &context);
+        // Whether the host's thread waits for one of ours, for a lock, or for Wine.
+        PrintThreadsOf(GetCurrentProcessId());
+        // Each is held only while its context is taken: one that holds a lock the printing takes would stop
+        // it.
+        std::vector<std::pair<DWORD, CONTEXT>> others;
+        for (const DWORD other : ThreadsOf(GetCurrentProcessId())) {
+            const unique_kernel_handle handle(
+                OpenThread(THREAD_GET_CONTEXT | THREAD_SUSPEND_RESUME, FALSE, other));
+            if (other == GetCurrentThreadId() || other == threadId || !handle ||
+                SuspendThread(handle.get()) == static_cast<DWORD>(-1))
+                continue;
+            others.emplace_back(other, CONTEXT{});
+            others.back().second.ContextFlags = CONTEXT_CONTROL;
+            GetThreadContext(handle.get(), &others.back().second);
+            ResumeThread(handle.get());
+        }
+        for (const auto& [other, its] : others) {
+            std::printf("Thread %lx: ", other);
+            PrintStack(its);
+        }
+        std::printf("The host's thread %lx: ", threadId);
         Die(bHung ? "Hung" : "Hung in a call from the host's loop, its handlers busy", context);
     }
 }

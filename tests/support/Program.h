@@ -26,6 +26,23 @@ inline std::vector<DWORD> ThreadsOf(DWORD processId)
     return threads;
 }
 
+/// What each thread of a process is doing, from Wine's debugger attached to it, to the test's output. It
+/// tells a hang from a slow machine. Asked for every thread of every process, the debugger can leave out
+/// the very one that hangs; attached to one process, it shows each of its threads.
+inline void PrintThreadsOf(DWORD processId)
+{
+    char line[40];
+    std::snprintf(line, sizeof line, "attach 0x%lx\\n", processId);
+    std::string commands = line;
+    for (const DWORD thread : ThreadsOf(processId)) {
+        std::snprintf(line, sizeof line, "bt 0x%lx\\n", thread);
+        commands += line;
+    }
+    commands += "detach\\nquit\\n";
+    std::fflush(stdout);
+    (void)Shell(TempFolder(), "printf '" + commands + "' | WINEDLLOVERRIDES=mscoree,mshtml= winedbg >&2");
+}
+
 class Program {
 public:
     explicit Program(std::string commandLine)
@@ -41,13 +58,13 @@ public:
     }
     ~Program() { TerminateProcess(m_process.get(), 1); }
 
-    /// The exit code; STILL_ACTIVE when the deadline passes first. Then what each thread of the program is
-    /// doing goes to the test's output, which tells a hang from a slow machine.
+    /// The exit code; STILL_ACTIVE when the deadline passes first, and then what each thread of the program
+    /// is doing goes to the test's output.
     DWORD Wait()
     {
         DWORD code = STILL_ACTIVE;
         if (WaitForSingleObject(m_process.get(), 120000) == WAIT_TIMEOUT)
-            PrintThreads();
+            PrintThreadsOf(GetProcessId(m_process.get()));
         GetExitCodeProcess(m_process.get(), &code);
         return code;
     }
@@ -55,21 +72,5 @@ public:
     HANDLE Detach() { return m_process.release(); }
 
 private:
-    // Asked for every thread of every process, Wine's debugger can leave out the very one that hangs;
-    // attached to it, it shows each of its threads.
-    void PrintThreads() const
-    {
-        const DWORD id = GetProcessId(m_process.get());
-        char line[40];
-        std::snprintf(line, sizeof line, "attach 0x%lx\\n", id);
-        std::string commands = line;
-        for (const DWORD thread : ThreadsOf(id)) {
-            std::snprintf(line, sizeof line, "bt 0x%lx\\n", thread);
-            commands += line;
-        }
-        commands += "detach\\nquit\\n";
-        (void)Shell(TempFolder(), "printf '" + commands + "' | WINEDLLOVERRIDES=mscoree,mshtml= winedbg >&2");
-    }
-
     unique_kernel_handle m_process;
 };
