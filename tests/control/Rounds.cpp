@@ -111,13 +111,17 @@ void WatchForHang(HANDLE done, DWORD threadId)
 {
     unsigned seen = g_stepCount;
     for (DWORD progressed = GetTickCount(); WaitForSingleObject(done, kWatchMs) == WAIT_TIMEOUT;) {
+        // The clock is read after the call's beginning: a call that began after it would seem to have begun
+        // in the future, and 49 days long.
+        const bool bInCall = g_bInCall;
+        const DWORD callBegan = g_callBegan;
         const DWORD now = GetTickCount();
         if (const unsigned steps = g_stepCount; steps != seen) {
             seen = steps;
             progressed = now;
         }
         const bool bHung = now - progressed > kHangMs;
-        if (!bHung && !(g_bInCall && now - g_callBegan > kCallMs))
+        if (!bHung && !(bInCall && now - callBegan > kCallMs))
             continue;
         const unique_kernel_handle thread(OpenThread(THREAD_GET_CONTEXT, FALSE, threadId));
         CONTEXT context{};
