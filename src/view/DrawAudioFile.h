@@ -197,6 +197,8 @@ private:
     long ShownLength() const;
     /// Whether the shown range holds all the data; the thumb then spans the track.
     bool ShowsAll() const;
+    /// Whether the shown range holds all of data `length` samples long.
+    bool ShownRangeHolds(long length) const { return m_lShowStart <= 0 && m_lShowEnd >= length; }
     /// The picture starts where the shown range does, so the two are set together.
     void SetShownRange(std::int64_t start, std::int64_t end);
     void PlaceThumb(long left, long width);

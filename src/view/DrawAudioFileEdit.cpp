@@ -86,7 +86,7 @@ void CDrawAudioFile::FollowEdit(long oldLength)
     m_FilePeaks.ForgetColumns();
     KeepSelectionInData();
 
-    const bool bWasWhole = ThumbSpansTrack() || (m_lShowStart <= 0 && m_lShowEnd >= oldLength);
+    const bool bWasWhole = ThumbSpansTrack() || ShownRangeHolds(oldLength);
     const long range = ShownLength();
     const long end = m_lShowEnd;
     SetMaxZoomFactor();

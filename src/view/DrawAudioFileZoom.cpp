@@ -232,7 +232,7 @@ void CDrawAudioFile::PlaceThumb(long left, long width)
 bool CDrawAudioFile::ShowsAll() const
 {
     const long length = m_BlockManager.GetWavDataLength();
-    return length == 0 || (m_lShowStart <= 0 && m_lShowEnd >= length);
+    return length == 0 || ShownRangeHolds(length);
 }
 
 void CDrawAudioFile::PlaceThumbFromShownRange()
