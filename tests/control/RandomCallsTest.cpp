@@ -109,6 +109,12 @@ private:
         FailAllocation(failing);
     }
 
+    /// Looked up among the members read once, so that it makes no call that could fail for want of memory.
+    static const Member& Named(std::string_view name)
+    {
+        return *std::ranges::find(s_members, name, &Member::name);
+    }
+
     HWND Window() const { return m_control->container ? m_control->container->ControlWindow() : nullptr; }
 
     void Call()
@@ -116,9 +122,7 @@ private:
         FailAllocation(0);
         const std::vector<Member>& members = s_members;
         ASSERT_FALSE(members.empty());
-        const Member& member = m_dice.OneIn(4)
-                                   ? *std::ranges::find(members, m_dice.Pick(kFavourites), &Member::name)
-                                   : m_dice.Pick(members);
+        const Member& member = m_dice.OneIn(4) ? Named(m_dice.Pick(kFavourites)) : m_dice.Pick(members);
         const RandomArguments arguments(member, m_dice, (*m_control)("GetRecBufferSize"),
                                         reinterpret_cast<UINT*>(OnSoundIn));
         Note(arguments.description);
@@ -291,9 +295,9 @@ private:
     long BlockMs()
     {
         constexpr long kUsualMs = 50;
-        const DISPID id = std::ranges::find(s_members, "GetBufferLenInMs", &Member::name)->id;
         unique_variant answer;
-        if (FAILED(m_control->Invoke(id, DISPATCH_METHOD, {}, &answer)) || answer.vt != VT_I4)
+        if (FAILED(m_control->Invoke(Named("GetBufferLenInMs").id, DISPATCH_METHOD, {}, &answer)) ||
+            answer.vt != VT_I4)
             return kUsualMs;
         return std::clamp(answer.lVal, 1L, kLongestBlockMs);
     }
@@ -307,9 +311,9 @@ private:
         const std::string name = bPlay ? "PlayRange" : "StopPlay";
         BeginStep(std::string(2 * depth, ' ') + name +
                   (bPlay ? " 0 " + std::to_string(arguments[1].lVal) : ""));
-        const DISPID id = std::ranges::find(s_members, name, &Member::name)->id;
         unique_variant answer;
-        EXPECT_NE(m_control->Invoke(id, DISPATCH_METHOD, arguments, &answer), E_UNEXPECTED) << name;
+        EXPECT_NE(m_control->Invoke(Named(name).id, DISPATCH_METHOD, arguments, &answer), E_UNEXPECTED)
+            << name;
     }
 
     /// A slow host that went on acting from its handlers would, sooner or later, stop the take that keeps a
