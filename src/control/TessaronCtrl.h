@@ -255,14 +255,24 @@ private:
                                          OLEMISC_INSIDEOUT | OLEMISC_CANTLINKINSIDE |
                                          OLEMISC_RECOMPOSEONRESIZE;
 
-    /// Runs `stop`, then again in silence to undo whatever the handlers of its events have started.
+    /// Runs `stop` until a round finds nothing started anew. Whatever the handlers of its events start, the
+    /// next round stops, with the events of that: every playback ends with its EndPlay and every block of a
+    /// take with its events. What the handlers of that round try to start is refused, so that a host which
+    /// starts something from every such event still comes to rest.
     template <class Stop>
     void BringToRest(Stop stop)
     {
-        stop();
-        const CSilence silence(*this);
-        stop();
+        for (int round = 1;; ++round) {
+            const unsigned starts = m_nStarts;
+            m_nRestDepth += round;
+            const scope_exit done([this, round] { m_nRestDepth -= round; });
+            stop();
+            if (starts == m_nStarts)
+                return;
+        }
     }
+    bool MayStart(const char* method) const;
+    bool LeavesEndToCaller(const char* method) const;
 
     template <class Value>
     void SetProperty(Value& property, const Value& value)
@@ -305,6 +315,7 @@ private:
     std::span<const DispatchEntry> GetDispatchMap() const override;
 
     // ---- TessaronCtrlFiles.cpp
+    long Open(const std::string& name);
     void ClearForOpen();
     long AskPcmFormat();
     long Load(const std::string& path);
@@ -403,6 +414,11 @@ private:
     void LeaveRecordView();
     bool HasUnsavedTake() const { return m_bIsRecording && !(m_draw.m_bDrawFromBuffer && m_bTakeSaved); }
     bool IsCollecting() const { return m_nCollectedTake == m_nTake; }
+    /// The device whose blocks the take is made of.
+    CNoticeQueue::CStanding& TakeNotice()
+    {
+        return m_nPlayMode == PlayMode::Stream ? m_StreamNotice : m_RecorderNotice;
+    }
     long EndRecording();
     bool CollectTake(CNoticeQueue::CStanding& stopped);
     long FinishTake(bool bAlwaysReopen);
@@ -524,7 +540,9 @@ private:
     bool m_bTwoChannelTake = false;
     bool m_bAssembling = false; // AppendPlayData() is storing blocks
     bool m_bResettingView = false;
-    unsigned m_nTake = 0; // changes when a take ends, which tells a method that a handler got there first
+    unsigned m_nTake = 0;   // changes when a take ends, which tells a method that a handler got there first
+    unsigned m_nStarts = 0; // playbacks, takes and files begun, which a call that brings the control to rest
+    int m_nRestDepth = 0;   // stops again; the rounds of it under way
     std::optional<unsigned> m_nCollectedTake; // while its last blocks are being stored
     StreamInput m_nStreamInput = StreamInput::None;
     bool m_bFirstAppend = false;

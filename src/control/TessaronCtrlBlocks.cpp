@@ -42,11 +42,12 @@ void CTessaronCtrl::TakeStereoBlock(std::span<const std::uint8_t> frames)
     if (m_bTwoChannelTake)
         return OfferBothChannels(left, std::move(right));
 
-    m_Notices.RunUnbroken([&] { AssembleBlocks(left); },
-                          [this, right = std::move(right)] {
-                              ChannelData data(right);
-                              FireEvent(kEventRightChannelDataComing, &data.array.get(), data.length);
-                          });
+    m_Notices.RunUnbroken(
+        m_RecorderNotice, [&] { AssembleBlocks(left); },
+        [this, right = std::move(right)] {
+            ChannelData data(right);
+            FireEvent(kEventRightChannelDataComing, &data.array.get(), data.length);
+        });
 }
 
 /// What the host leaves of the left channel is recorded.
@@ -60,12 +61,12 @@ void CTessaronCtrl::OfferBothChannels(const Bytes& left, Bytes right)
         const CHostArray kept(&offered->array.get());
         AssembleBlocks(kept.Bytes().first(std::clamp(offered->length, 0L, kept.Size())));
     };
-    m_Notices.RunUnbroken([&] { m_Notices.RunUnbroken(offerLeft, keepLeft); },
-                          [this, right = std::move(right)] {
-                              ChannelData data(right);
-                              FireEvent(kEventRightChannelDataComingCanChange, &data.array.get(),
-                                        &data.length);
-                          });
+    m_Notices.RunUnbroken(
+        m_RecorderNotice, [&] { m_Notices.RunUnbroken(m_RecorderNotice, offerLeft, keepLeft); },
+        [this, right = std::move(right)] {
+            ChannelData data(right);
+            FireEvent(kEventRightChannelDataComingCanChange, &data.array.get(), &data.length);
+        });
 }
 
 void CTessaronCtrl::AssembleBlocks(std::span<const std::uint8_t> data)
@@ -91,7 +92,7 @@ void CTessaronCtrl::DrawFromBuffer(Bytes data)
         if (const SoundInCallBack callback = m_pSoundInCallBack)
             CallHost([&] { callback(reinterpret_cast<char*>(block->data()), nBytes, 0, this); });
     };
-    m_Notices.RunUnbroken(showToHost, [this, block, nBytes] { StoreBlock(*block, nBytes); });
+    m_Notices.RunUnbroken(TakeNotice(), showToHost, [this, block, nBytes] { StoreBlock(*block, nBytes); });
 }
 
 void CTessaronCtrl::StoreBlock(Bytes block, long nBytes)
@@ -114,11 +115,12 @@ void CTessaronCtrl::StoreBlock(Bytes block, long nBytes)
     UpdateDisplay();
 
     const long blocks = Store().GetBuffNums();
-    m_Notices.RunUnbroken([&] { FireEvent(kEventNewDataComing, blocks); },
-                          [this, blocks] {
-                              if (blocks % kBlocksPerEnergyEvent == 0)
-                                  FireEvent(kEventNewDataEnergy);
-                          });
+    m_Notices.RunUnbroken(
+        TakeNotice(), [&] { FireEvent(kEventNewDataComing, blocks); },
+        [this, blocks] {
+            if (blocks % kBlocksPerEnergyEvent == 0)
+                FireEvent(kEventNewDataEnergy);
+        });
 }
 
 /// Feeds the level to the property and to the gain control. The number of clipped samples.

@@ -7,7 +7,14 @@
 long CTessaronCtrl::OpenFile(const char* szWavFileName)
 {
     LOG_DEBUG("CTessaronCtrl::OpenFile(szWavFileName:%s) | ", szWavFileName);
-    const std::string path = szWavFileName; // it may be a member that the clearing changes
+    if (LeavesEndToCaller("CTessaronCtrl::OpenFile()") || !MayStart("CTessaronCtrl::OpenFile()"))
+        return kFailed;
+    return Open(szWavFileName);
+}
+
+long CTessaronCtrl::Open(const std::string& name)
+{
+    const std::string path = name; // it may be a member that the clearing changes
     BringToRest([this] { ClearForOpen(); });
 
     const ImportedAudio audio = ImportAudio(
@@ -38,8 +45,7 @@ void CTessaronCtrl::ClearForOpen()
 long CTessaronCtrl::AskPcmFormat()
 {
     FireEvent(kEventIsPCM);
-    const CSilence silence(*this);
-    ClearForOpen();
+    BringToRest([this] { ClearForOpen(); });
     if ((m_SampleWidth == 8 || m_SampleWidth == 16) && m_nSamplesPerSec > 0)
         return kOk;
     LOG_ERROR("CTessaronCtrl::OpenFile | headerless PCM cannot have %ld Hz and %ld bits", m_nSamplesPerSec,
@@ -53,6 +59,7 @@ long CTessaronCtrl::Load(const std::string& path)
     const long result = m_draw.LoadWavFile(path, m_nOpenFileKind, &m_WavHeader, pcm);
     m_bIsFileLoaded = result == kOk;
     if (m_bIsFileLoaded) {
+        ++m_nStarts;
         m_wfx =
             m_nOpenFileKind == kWavFile ? PcmFormat(m_WavHeader.sampleRate, m_WavHeader.bitsPerSample) : pcm;
         RememberShownRange();

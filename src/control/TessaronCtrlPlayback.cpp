@@ -27,6 +27,8 @@ long CTessaronCtrl::Play()
         LOG_ERROR("CTessaronCtrl::Play: no data to play.\n");
     if (!CanPlay())
         return kOk;
+    if (!MayStart("CTessaronCtrl::Play()"))
+        return kFailed;
     BringToRest([this] { PlaybackOn() == PlayerUse::Play ? StopPlayback() : HaltPlayer(); });
     if (!CanPlay() || (!m_bIsFileLoaded && RecordLength() == 0))
         return kOk;
@@ -63,6 +65,8 @@ long CTessaronCtrl::PlayRange(long lStart, long lEnd)
     LOG_DEBUG("CTessaronCtrl::PlayRange() | ");
     if (!HasData())
         return kOk;
+    if (!MayStart("CTessaronCtrl::PlayRange()"))
+        return kFailed;
     BringToRest([this] { HaltPlayer(); });
     if (!HasData())
         return kOk;
@@ -76,8 +80,10 @@ long CTessaronCtrl::StartPlayer(SampleRange range)
 {
     m_bBufferLenFixed = true;
     m_bStoppedByUser = false;
-    return m_pWavOut->PlayData(range.start, range.end, &m_wfx,
-                               m_bIsFileLoaded ? CMyWavOut::kWaveData : CMyWavOut::kRecordBuffers);
+    const long result = m_pWavOut->PlayData(
+        range.start, range.end, &m_wfx, m_bIsFileLoaded ? CMyWavOut::kWaveData : CMyWavOut::kRecordBuffers);
+    m_nStarts += result == kOk;
+    return result;
 }
 
 /// Stops the device and fires the EndPlay of a playback that this cuts short.
@@ -125,7 +131,7 @@ long CTessaronCtrl::StopPlay()
 {
     LOG_DEBUG("CTessaronCtrl::StopPlay() | ");
     if (m_nPlayMode == PlayMode::Stream)
-        return IsCollecting() ? TRUE : StopStream();
+        return LeavesEndToCaller("CTessaronCtrl::StopPlay()") ? TRUE : StopStream();
     if (IsPlayerInUse()) {
         StopPlayback();
     } else if (m_nPlayMode == PlayMode::Playback) {

@@ -6,8 +6,29 @@
 namespace {
 
 constexpr long kDefaultCutoffLevel = 30000;
+// The rounds of rest under way, counting those of calls made from their handlers, past which nothing starts.
+constexpr int kRestDepth = 2;
 
 } // namespace
+
+bool CTessaronCtrl::MayStart(const char* method) const
+{
+    if (m_nRestDepth < kRestDepth)
+        return true;
+    LOG_INFO("%s | refused: what the handler starts is stopped again by the call that it came from", method);
+    return false;
+}
+
+/// A handler that asks, while a take's last blocks are being stored, for what must end it leaves that to the
+/// call that is ending it and changes nothing. Ending it again there would take the next block that waits
+/// inside itself, and so on for every block that waits.
+bool CTessaronCtrl::LeavesEndToCaller(const char* method) const
+{
+    if (!IsCollecting())
+        return false;
+    LOG_INFO("%s | the take is being ended by the call that this one came from", method);
+    return true;
+}
 
 /// Nothing when the host has set a width or a rate that cannot be recorded.
 std::optional<WAVEFORMATEX> CTessaronCtrl::RecordFormat() const
@@ -22,6 +43,8 @@ std::optional<WAVEFORMATEX> CTessaronCtrl::RecordFormat() const
 long CTessaronCtrl::Recorder()
 {
     LOG_DEBUG("CTessaronCtrl::Recorder() | ");
+    if (LeavesEndToCaller("CTessaronCtrl::Recorder()") || !MayStart("CTessaronCtrl::Recorder()"))
+        return FALSE;
     BringToRest([this] { ClearForTake(); });
     if (const auto format = RecordFormat(); format && StartRecorder(*format)) {
         m_nStatus = Status::Recording;
@@ -62,6 +85,7 @@ void CTessaronCtrl::ClearForTake()
 
 void CTessaronCtrl::BeginTake(const WAVEFORMATEX& format)
 {
+    ++m_nStarts;
     m_wfx = format;
     Store().SetRecordDataFormat(format);
     m_bBufferLenFixed = true;
@@ -112,7 +136,7 @@ long CTessaronCtrl::StopRecord()
     LOG_INFO("CTessaronCtrl::StopRecord() | m_bIsRecording: %s", m_bIsRecording ? "true" : "false");
     if (!m_bIsRecording)
         return FALSE;
-    return IsCollecting() ? TRUE : EndRecording();
+    return LeavesEndToCaller("CTessaronCtrl::StopRecord()") ? TRUE : EndRecording();
 }
 
 long CTessaronCtrl::EndRecording()
@@ -159,7 +183,7 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     } else if (m_bTakeSaved && bReopen) {
         LeaveRecordView();
         m_bHasRecordedData = true;
-        OpenFile(m_strOriRecordFile.c_str());
+        Open(m_strOriRecordFile);
     } else {
         // After a failed save these buffers are the only copy, which SaveFile() can still rescue.
         m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = true;
@@ -189,13 +213,17 @@ long CTessaronCtrl::SaveRecordFile()
 long CTessaronCtrl::Clean()
 {
     LOG_DEBUG("CTessaronCtrl::Clean() | ");
+    if (LeavesEndToCaller("CTessaronCtrl::Clean()"))
+        return TRUE;
     // Saving a take once more would use up the file name that the host has set for the next one. A take
-    // that cannot be saved under the host's name goes to a temp file in the second round.
+    // that cannot be saved under the host's name goes to a temp file at the second try.
     BringToRest([this] {
-        if (m_nPlayMode == PlayMode::Stream)
-            StopStream();
-        else if (HasUnsavedTake())
-            EndRecording();
+        for (int tries = 0; tries < 2; ++tries) {
+            if (m_nPlayMode == PlayMode::Stream)
+                StopStream();
+            else if (HasUnsavedTake())
+                EndRecording();
+        }
         if (IsPlayerInUse())
             StopPlayback();
     });

@@ -110,6 +110,8 @@ void CTessaronCtrl::SetBufferData(char* pBufData, long nBufLen)
 long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
 {
     LOG_DEBUG("CTessaronCtrl::RealTimePlay(pParamNameVAT:0X%x) | ", log_address(pPlayParam));
+    if (LeavesEndToCaller("CTessaronCtrl::RealTimePlay()") || !MayStart("CTessaronCtrl::RealTimePlay()"))
+        return kFailed;
     StopPlay();
     if (HasUnsavedTake())
         StopRecord();
@@ -126,8 +128,7 @@ long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
     }
 
     LOG_DEBUG("CTessaronCtrl::Recorder() | ");
-    const CSilence silence(*this);
-    ClearForTake();
+    BringToRest([this] { ClearForTake(); });
     m_bStreamEndOwed = false;
     if (!m_RealTimePlayForRecord)
         ResetRing(m_StreamedBlocks, kStreamBlockBytes);

@@ -73,8 +73,8 @@ bool CNoticeQueue::CStanding::Unqueue() noexcept
 
 void CNoticeQueue::Deliver(CStanding& stopped)
 {
-    m_bHolding = false;
-    DeliverUpTo(kLastUnbroken);
+    while (RunFirst([&](const Entry& entry) { return entry.device == &stopped; }, kLastUnbroken)) {
+    }
     // The device has stopped, so what it told is all in view at the first turn, and after that only the
     // notice itself can queue it again. News from the device means that it runs again.
     for (bool bFirst = true;; bFirst = false) {
@@ -94,46 +94,52 @@ void CNoticeQueue::DeliverWaiting()
         CAutoLock __lock(&m_Lock);
         return m_nLastNumber;
     }();
-    m_bHolding = false;
-    DeliverUpTo(last);
+    const auto free = [](const Entry& entry) {
+        const CStanding* device = entry.standing ? entry.standing : entry.device;
+        return !device || device->m_nHolds == 0;
+    };
+    while (RunFirst(free, last)) {
+    }
 }
 
-void CNoticeQueue::RunUnbroken(const Notice& first, Notice rest)
+void CNoticeQueue::RunUnbroken(CStanding& device, const Notice& first, Notice rest)
 {
     const long long number = [&] {
         CAutoLock __lock(&m_Lock);
-        m_Entries.push_front({--m_nFirstNumber, std::move(rest)});
+        m_Entries.push_front({--m_nFirstNumber, std::move(rest), nullptr, &device});
         return m_nFirstNumber;
     }();
 
-    const bool bWasHolding = std::exchange(m_bHolding, true);
+    ++device.m_nHolds;
+    const scope_exit release([&] {
+        --device.m_nHolds;
+        Wake();
+    });
     run_guarded("CNoticeQueue::RunUnbroken()", first);
-    DeliverUpTo(number);
-    m_bHolding = bWasHolding;
-    Wake();
+    RunFirst([number](const Entry& entry) { return entry.number == number; }, number);
 }
 
-void CNoticeQueue::DeliverUpTo(long long number)
+bool CNoticeQueue::RunFirst(const std::function<bool(const Entry&)>& eligible, long long last)
 {
-    for (;;) {
-        Notice notice;
-        CStanding* standing = nullptr;
-        {
-            CAutoLock __lock(&m_Lock);
-            if (m_Entries.empty() || m_Entries.front().number > number)
-                return;
-            // Back in its place before it runs, so that a post meanwhile queues it again.
-            standing = m_Entries.front().standing;
-            if (standing) {
-                standing->m_Node.splice(standing->m_Node.end(), m_Entries, m_Entries.begin());
-                standing->m_bNews = false;
-            } else {
-                notice = std::move(m_Entries.front().notice);
-                m_Entries.pop_front();
-            }
+    Notice notice;
+    CStanding* standing = nullptr;
+    {
+        CAutoLock __lock(&m_Lock);
+        const auto found = std::ranges::find_if(m_Entries, eligible);
+        if (found == m_Entries.end() || found->number > last)
+            return false;
+        // Back in its place before it runs, so that a post meanwhile queues it again.
+        standing = found->standing;
+        if (standing) {
+            standing->m_Node.splice(standing->m_Node.end(), m_Entries, found);
+            standing->m_bNews = false;
+        } else {
+            notice = std::move(found->notice);
+            m_Entries.erase(found);
         }
-        run_guarded("CNoticeQueue::Deliver()", standing ? standing->m_Notice : notice);
     }
+    run_guarded("CNoticeQueue::Deliver()", standing ? standing->m_Notice : notice);
+    return true;
 }
 
 // One wake-up at a time, so that a busy host's message queue cannot fill up.
@@ -160,8 +166,7 @@ LRESULT CNoticeQueue::WindowProc(UINT message, WPARAM, LPARAM)
         CAutoLock __lock(&m_Lock);
         m_bWakePosted = false;
     }
-    if (!m_bHolding)
-        DeliverWaiting();
+    DeliverWaiting();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Brings work from any thread to the thread that owns a control, in the order in which it was posted. Work
-// once begun is never overtaken, and whoever stops a device takes what that device owes out of its turn.
+// once begun is never overtaken, a device's work is never entered again from inside itself, and whoever
+// stops a device takes what that device owes out of its turn.
 #pragma once
 
 #include "framework/Window.h"
@@ -18,8 +19,9 @@ private:
     struct Entry;
 
 public:
-    /// A notice that another thread posts without allocating anything, made on the owner's thread. Posted
-    /// again while it waits, it still runs once: what it does is read the state that the poster keeps.
+    /// A device's notice, which another thread posts without allocating anything, made on the owner's
+    /// thread. Posted again while it waits, it still runs once: what it does is read the state that the
+    /// poster keeps.
     class CStanding {
     public:
         /// Throws std::bad_alloc.
@@ -44,6 +46,7 @@ public:
         const Notice m_Notice;
         std::list<Entry> m_Node; // the entry while it is not queued
         bool m_bNews = false;    // Post() has come since it last ran; guarded by the queue's lock
+        int m_nHolds = 0;        // the device's unbroken work under way; the owner's thread alone counts it
     };
 
     /// Makes a message-only window on the calling thread, which is where the notices run.
@@ -52,23 +55,27 @@ public:
     /// From any thread. Never waits for the owner's thread.
     void Post(Notice notice);
 
-    /// For whoever has just stopped the device of `stopped`: runs, without waiting for the message loop, the
-    /// work once begun that waits ahead of every notice, then `stopped`, again for as long as it posts itself
-    /// again. The news of other devices, which still run, waits for the message loop, as does that of this
-    /// device once a handler has started it anew: delivering either could go on for as long as the device
-    /// runs and the handlers are slower than it.
+    /// For whoever has just stopped the device of `stopped`, a handler of that device's own work too: runs,
+    /// without waiting for the message loop, the device's work once begun, then `stopped`, again for as long
+    /// as it posts itself again. The news of other devices, which still run, waits for the message loop, as
+    /// does their work begun, which waits for the call that began it; so does the news of this device once a
+    /// handler has started it anew. Delivering any of these could go on for as long as the device runs and
+    /// the handlers are slower than it, or overtake work that a handler has not finished.
     void Deliver(CStanding& stopped);
 
-    /// Runs `first`, then `rest`. Should `first` call out to a host that ends up in Deliver(), `rest` runs
-    /// there, ahead of every notice, so that work once begun is never overtaken. The message loop delivers
-    /// nothing until then: a slow handler that pumps messages would otherwise nest without end.
-    void RunUnbroken(const Notice& first, Notice rest);
+    /// Runs `first`, then `rest`, as work of the device of `device`. Should `first` call out to a host that
+    /// ends up stopping that device, `rest` runs in Deliver(), ahead of the device's news, so that work once
+    /// begun is never overtaken. Until `rest` has run, the message loop leaves the device's news and work
+    /// waiting: a handler that pumps messages would otherwise be entered again for the next block, without
+    /// end while it is slower than the device.
+    void RunUnbroken(CStanding& device, const Notice& first, Notice rest);
 
 private:
     struct Entry {
         long long number; // rises from the front of the queue to its back
         Notice notice;
         CStanding* standing = nullptr; // runs in place of `notice`
+        CStanding* device = nullptr;   // whose work `notice` is, if any device's
     };
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -76,11 +83,11 @@ private:
 
     /// What is waiting now, and not what the notices post meanwhile, so that input gets its turn between.
     void DeliverWaiting();
-    void DeliverUpTo(long long number);
+    /// Runs the first entry that `eligible` takes, if its number is at most `last`. False when none ran.
+    bool RunFirst(const std::function<bool(const Entry&)>& eligible, long long last);
     void Wake();
 
     COleControl& m_Owner;
-    bool m_bHolding = false; // the message loop leaves the notices waiting
 
     CLock m_Lock; // guards the rest
     std::list<Entry> m_Entries;

@@ -41,7 +41,7 @@ STDMETHODIMP_(ULONG) COleControl::CInnerUnknown::Release()
     // winds down neither reach a dying outer object nor start a second destruction.
     m_nReferences = 1;
     m_Control.m_pControllingUnknown = this;
-    ++m_Control.m_nSilences;
+    m_Control.m_bWindingDown = true;
     m_Control.Destroy();
     delete &m_Control;
     return 0;

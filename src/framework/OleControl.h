@@ -26,17 +26,6 @@ public:
     static short GetShiftState();
 
 protected:
-    /// While one lives, nothing calls out to the host, so no handler can get between two steps.
-    class CSilence {
-    public:
-        explicit CSilence(COleControl& control) : m_Control(control) { ++m_Control.m_nSilences; }
-        CSilence(const CSilence&) = delete;
-        ~CSilence() { --m_Control.m_nSilences; }
-
-    private:
-        COleControl& m_Control;
-    };
-
     // What a control says about itself.
     virtual CLSID GetClassID() const = 0;
     virtual UINT GetUserTypeNameID() const = 0;
@@ -79,11 +68,11 @@ protected:
             CallHost([&] { m_Events.Fire(id, variants); });
     }
 
-    /// Runs code of the host, unless the control is silent or its handlers already nest too deeply.
+    /// Runs code of the host, unless the control winds down or its handlers already nest too deeply.
     template <class Call>
     void CallHost(Call&& call)
     {
-        if (m_nSilences > 0 || !MayNestDeeper())
+        if (m_bWindingDown || !MayNestDeeper())
             return;
         const com_ptr<IUnknown> keepAlive = m_pControllingUnknown;
         ++m_nHostDepth;
@@ -145,6 +134,6 @@ private:
     SIZEL m_Extent{10583, 3969}; // hundredths of a millimetre: 400 by 150 pixels at 96 dpi
     bool m_bInitialized = false;
     bool m_bModified = false;
-    int m_nSilences = 0;
+    bool m_bWindingDown = false; // the last reference is gone
     int m_nHostDepth = 0;
 };

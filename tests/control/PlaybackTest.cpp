@@ -78,6 +78,91 @@ TEST_F(PlaybackLoopback, EveryPlaybackEndsOnceAndBeforeItsSuccessorStarts)
     EXPECT_EQ(control("CurrentStatus"), kResting);
 }
 
+// A call that stops a playback fires its EndPlay inside itself. A playback that the handler starts from there
+// is stopped in turn by the call, with an EndPlay of its own, or goes on and ends later with one. A handler
+// that starts one from every EndPlay is refused after a round, so that the call still returns.
+TEST_F(PlaybackLoopback, APlaybackThatAHandlerStartsWhileACallStopsAnotherEndsToo)
+{
+    const Samples sound = Noise(16000 * 4);
+    const std::string other = folder / "other.wav";
+    WriteWav(other, sound);
+    const struct {
+        const char* name;
+        std::function<long()> call;
+        bool bPlays; // an answer of 0 means that it has started a playback
+    } calls[] = {
+        {"PlayRange", [&] { return control("PlayRange", 0, 8000); }, true},
+        {"Play", [&] { return control("Play"); }, true},
+        {"Close", [&] { return control("Close"); }, false},
+        {"OpenFile", [&] { return control("OpenFile", other); }, false},
+        {"Recorder", [&] { return control("Recorder"); }, false},
+        {"Clean", [&] { return control("Clean"); }, false},
+    };
+    const std::pair<const char*, std::function<long()>> starts[] = {
+        {"PlayRange", [&] { return control("PlayRange", 0, 16000); }},
+        {"Play", [&] { return control("Play"); }},
+    };
+    for (const auto& [callName, call, bPlays] : calls) {
+        for (const auto& [startName, start] : starts) {
+            for (const bool bEveryTime : {false, true}) {
+                SCOPED_TRACE(testing::Message() << callName << " stops, the handler calls " << startName
+                                                << (bEveryTime ? " every time" : " once"));
+                Open(sound);
+                bool bActing = false;
+                long started = 0;
+                control.sink->handler = [&](DISPID id, auto) {
+                    if (id == kEventEndPlay && bActing && start() == kOk)
+                        started += 1, bActing = bEveryTime;
+                };
+                ASSERT_EQ(control("Play"), kOk);
+                bActing = true;
+                started += call() == kOk && bPlays;
+                bActing = false;
+
+                control("StopPlay");
+                control("StopRecord");
+                control("StopPlay");
+                EXPECT_TRUE(WaitUntil([&] { return control.CountOf(kEventEndPlay) >= started + 1; }));
+                Sleep(200);
+                PumpMessages();
+                EXPECT_EQ(control.CountOf(kEventEndPlay), started + 1) << "one EndPlay for each playback";
+                control.sink->handler = nullptr;
+                control("Clean");
+                control("Close");
+            }
+        }
+    }
+}
+
+// The end of a stream too, and a handler that calls PlayRange twice at every EndPlay, from inside the
+// EndPlay of the playback that its second call stops as well.
+TEST_F(PlaybackLoopback, APlaybackThatTheEndOfAStreamStartsEndsToo)
+{
+    bool bStreamEnded = false;
+    int depth = 0;
+    long started = 0;
+    control.sink->handler = [&](DISPID id, auto) {
+        // The first EndPlay from the message loop is the stream's; those that it fires inside itself follow.
+        if (id != kEventEndPlay || (depth == 0 && std::exchange(bStreamEnded, true)))
+            return;
+        ++depth;
+        const scope_exit out([&] { --depth; });
+        for (int call = 0; call < 2; ++call)
+            started += control("PlayRange", 0, 1600) == kOk;
+    };
+    ASSERT_EQ(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
+    const HostBytes piece(Noise(3200));
+    ASSERT_EQ(control("AppendPlayData", piece, 6400L), kOk);
+    ASSERT_EQ(control("FinishAppendData"), kOk);
+    ASSERT_TRUE(WaitFor(kEventEndPlay));
+    ASSERT_GT(started, 0);
+    control("StopPlay");
+    EXPECT_TRUE(WaitUntil([&] { return control.CountOf(kEventEndPlay) >= started + 1; }));
+    Sleep(200);
+    PumpMessages();
+    EXPECT_EQ(control.CountOf(kEventEndPlay), started + 1) << "the stream's, and one for each playback";
+}
+
 TEST_F(PlaybackLoopback, RepeatsUntilStoppedButNotAnEmptyRange)
 {
     Open(Noise(1600));

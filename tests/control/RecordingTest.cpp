@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -62,8 +63,39 @@ std::atomic<int> g_lostBlocks = 0;
 
 void WINAPI CountLostBlocks(LPCSTR line)
 {
-    if (std::strstr(line, " is lost"))
+    if (std::strstr(line, " is lost") || std::strstr(line, " left out"))
         ++g_lostBlocks;
+}
+
+bool IsBlockEvent(DISPID id)
+{
+    return id == kEventNewDataComing || id == kEventNewDataEnergy || id == kEventRightChannelDataComing ||
+           id == kEventLeftChannelDataComingCanChange || id == kEventRightChannelDataComingCanChange;
+}
+
+/// As a progress dialog does.
+void WaitPumping(DWORD milliseconds)
+{
+    for (const ULONGLONG end = GetTickCount64() + milliseconds; GetTickCount64() < end; Sleep(5))
+        PumpMessages();
+}
+
+/// The counts of the NewDataComing events.
+std::vector<long> BlockNumbers(const Events& events)
+{
+    std::vector<long> numbers;
+    for (const Event& event : events) {
+        if (event.id == kEventNewDataComing)
+            numbers.push_back(event.numbers.at(0));
+    }
+    return numbers;
+}
+
+std::vector<long> OneToN(std::size_t count)
+{
+    std::vector<long> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
 }
 
 Bytes g_calledBack;
@@ -258,6 +290,145 @@ TEST_F(RecordingLoopback, AHandlerThatPlaysAtEveryBlockLosesNone)
     EXPECT_EQ(deepest, 1) << "the handler is not called again from inside itself";
     EXPECT_EQ(Trimmed(control.Audio()), left);
     EXPECT_EQ(g_lostBlocks, 0);
+}
+
+// Whatever a block's handler calls that leaves its take running, however long it then waits with messages
+// flowing, the take's next blocks wait until it returns, and each fires its events once.
+TEST_F(RecordingLoopback, AHandlerThatWaitsIsNotEnteredAgainForItsTake)
+{
+    const ImportPatch patch("OutputDebugStringA", CountLostBlocks, ControlModule());
+    enum Takes { kMicrophone = 1, kStream = 2 };
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        int takes;
+    } calls[] = {
+        {"PlayRange, StopPlay", [&] { control("PlayRange", 0, 800), control("StopPlay"); }, kMicrophone},
+        {"PlayRange twice", [&] { control("PlayRange", 0, 800), control("PlayRange", 0, 800); },
+         kMicrophone | kStream},
+        {"PlayRange", [&] { control("PlayRange", 0, 800); }, kMicrophone | kStream},
+        {"PlayRange, PausePlay", [&] { control("PlayRange", 0, 800), control("PausePlay"); }, kMicrophone},
+        {"PauseRecorder", [&] { control("PauseRecorder"); }, kStream},
+    };
+    const struct {
+        const char* name;
+        DISPID event;
+        Takes take;
+        bool bTwoChannels = false;
+    } handlers[] = {
+        {"NewDataComing", kEventNewDataComing, kMicrophone},
+        {"NewDataEnergy", kEventNewDataEnergy, kMicrophone},
+        {"RightChannelDataComing", kEventRightChannelDataComing, kMicrophone},
+        {"LeftChannelDataComingCanChange", kEventLeftChannelDataComingCanChange, kMicrophone, true},
+        {"RightChannelDataComingCanChange", kEventRightChannelDataComingCanChange, kMicrophone, true},
+        {"a stream's NewDataComing", kEventNewDataComing, kStream},
+    };
+    for (const auto& handler : handlers) {
+        for (const auto& [name, call, takes] : calls) {
+            if (!(takes & handler.take))
+                continue;
+            SCOPED_TRACE(testing::Message() << handler.name << " calls " << name << " and waits");
+            g_lostBlocks = 0;
+            int depth = 0, deepest = 0, acted = 0;
+            control.sink->handler = [&](DISPID id, auto) {
+                if (!IsBlockEvent(id))
+                    return;
+                deepest = std::max(deepest, ++depth);
+                const scope_exit out([&] { --depth; });
+                if (id == handler.event && acted < 4)
+                    ++acted, call(), WaitPumping(100);
+            };
+            control.SetParam("RealTimePlayRecordTwoChannelUserProcessData", handler.bTwoChannels ? "1" : "0");
+            if (handler.take == kStream) {
+                ASSERT_EQ(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
+                const HostBytes piece(Noise(32000));
+                ASSERT_EQ(control("AppendPlayData", piece, 64000L), kOk);
+            } else {
+                ASSERT_EQ(control("Recorder"), 1);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return acted == 4; }));
+            control(handler.take == kStream ? "StopPlay" : "StopRecord");
+            EXPECT_EQ(deepest, 1) << "entered again from inside itself";
+            const std::vector<long> numbers = BlockNumbers(control.TakeEvents());
+            EXPECT_EQ(numbers, OneToN(numbers.size())) << "each block's NewDataComing once, in order";
+            EXPECT_EQ(g_lostBlocks, 0);
+            control.sink->handler = nullptr;
+            control("Clean");
+        }
+    }
+}
+
+Control* g_playingControl = nullptr;
+
+void PlayAndMark(char* data, long length, long, void*)
+{
+    (*g_playingControl)("PlayRange", 0, 800);
+    std::fill_n(data, length, 0x11);
+}
+
+// The sound-in callback may change the block before it is stored, also when it stops the player first.
+TEST_F(RecordingLoopback, WhatTheCallbackWritesAfterPlayingIsStored)
+{
+    g_playingControl = &control;
+    control("SetSoundInCallBack", reinterpret_cast<long*>(PlayAndMark));
+    StartRecording();
+    control("SetSoundInCallBack", static_cast<long*>(nullptr));
+    ASSERT_EQ(control("StopRecord"), 1);
+    const Samples audio = control.Audio();
+    ASSERT_GE(audio.size(), 3 * 800u);
+    EXPECT_EQ(std::ranges::count(audio, short{0x1111}), audio.size());
+}
+
+// A handler that asks at every block for what ends the take leaves that to the first such call: the blocks
+// that wait come inside that one, each with its events, and they all reach the take's file.
+TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstEnd)
+{
+    const ImportPatch patch("OutputDebugStringA", CountLostBlocks, ControlModule());
+    const std::string other = folder / "other.wav";
+    WriteWav(other, Noise(1600));
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"StopRecord", [&] { control("StopRecord"); }},
+        {"Clean", [&] { control("Clean"); }},
+        {"OpenFile", [&] { control("OpenFile", other); }},
+        {"Recorder", [&] { control("Recorder"); }},
+    };
+    control("SetBufferLenInMs", 10);
+    control("SetSoundInCallBack", reinterpret_cast<long*>(SoundIn));
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        const std::string take = temp / (std::string(name) + ".wav");
+        control.SetParam("OriRecordFile", take);
+        g_lostBlocks = 0;
+        g_calledBack.clear();
+        ASSERT_EQ(control("Recorder"), 1);
+        Sleep(1000); // about a hundred blocks pile up meanwhile
+        int depth = 0, deepest = 0;
+        bool bActing = true;
+        Events events;
+        control.sink->handler = [&](DISPID id, auto) {
+            if (id != kEventNewDataComing || !bActing)
+                return;
+            deepest = std::max(deepest, ++depth);
+            const scope_exit out([&] {
+                if (--depth == 0)
+                    bActing = false, events = control.TakeEvents();
+            });
+            call();
+        };
+        ASSERT_TRUE(WaitUntil([&] { return !bActing; }));
+        control.sink->handler = nullptr;
+        control("StopRecord");
+        control("Clean");
+
+        EXPECT_EQ(deepest, 2) << "only the blocks that waited come inside the first call";
+        const std::vector<long> numbers = BlockNumbers(events);
+        EXPECT_GT(numbers.size(), 50u);
+        EXPECT_EQ(numbers, OneToN(numbers.size()));
+        const Samples file = ReadWav(take);
+        EXPECT_EQ(file.size(), numbers.size() * 160) << "every block with its events, and only those";
+        EXPECT_TRUE(ToSamples(g_calledBack) == file);
+        EXPECT_EQ(g_lostBlocks, 0);
+    }
 }
 
 TEST_F(RecordingLoopback, AHandlerMayStopTheTakeAndWaitForItsPlayback)
