@@ -225,8 +225,9 @@ private:
     using Bytes = CBlockManager::Bytes;
 
     enum class PlayMode { None, Playback, Stream };
-    /// Who has the player: Play(), or PlayRange(), which CurrentStatus does not show until it is paused.
-    enum class PlayerUse { Free, Play, PlayRange };
+    /// Who has the player: Play(), or PlayRange(), which CurrentStatus does not show until it is paused. A
+    /// stream has a player of its own, and CurrentStatus shows it as a take: only PlaybackOn() tells of it.
+    enum class PlayerUse { Free, Play, PlayRange, Stream };
     /// What CurrentStatus shows of the player while a playback is on. Only a pause or a resume that reaches
     /// the device changes Playing and Paused into each other.
     enum class PlayState { Resting, Playing, Paused };
@@ -372,7 +373,7 @@ private:
     void OnKeyDown(UINT key, UINT repeats, UINT flags) override;
     void OnSize(UINT kind, int cx, int cy) override;
     BOOL OnEraseBkgnd(CDC& dc) override;
-    bool IgnoresMouse() const { return m_IsHideMouse || IsRecordingNow(); }
+    bool IgnoresMouse() const { return m_IsHideMouse || IsTakeOn(); }
     bool ShowsPlayback() const { return ShownPlayState() != PlayState::Resting; }
     void ShowHoverCursor(POINT point);
     void DragThumb(long x);
@@ -396,9 +397,13 @@ private:
     /// Whose playback is on. Every method, the mouse and the paint go by this and never by the device.
     PlayerUse PlaybackOn() const;
     PlayState ShownPlayState() const;
+    /// The microphone's take, running or paused, or a stream that is on.
+    bool IsTakeOn() const;
+    bool WillRepeat() const;
     bool CanPlay() const;
+    long StartPlay(std::optional<SampleRange> again, bool bPaused);
     SampleRange RangeToPlay();
-    long StartPlayer(SampleRange range);
+    long StartPlayer(SampleRange range, bool bPaused);
     void HaltPlayer();
     void StopPlayback();
     void SetPlayPosition(long position);
@@ -530,6 +535,7 @@ private:
     Status m_nStatus = Status::Resting;       // for whoever looks at a dump: nothing reads it
     PlayerUse m_nPlayerUse = PlayerUse::Free; // stays while paused
     PlayState m_nPlayState = PlayState::Resting;
+    SampleRange m_PlayedRange{kNone, kNone}; // of the last Play(), which a repeat plays again
     bool m_bStoppedByUser = false;
 
     // The take: a recording, a stream, or data that the host pushes

@@ -8,16 +8,35 @@ bool CTessaronCtrl::CanPlay() const
     return HasData() && !IsRecordingNow();
 }
 
-// The player's device stays open after the data, and says that it plays, until it is stopped. So only the
-// control can tell whether a playback is on: not one whose end has come, even before that news is taken.
+// A player's device stays open after the data, and says that it plays, until it is stopped. So only the
+// control can tell whether a playback is on: not one whose end has come, even before that news is taken,
+// unless it is to start again; and never one that has nothing to play.
 CTessaronCtrl::PlayerUse CTessaronCtrl::PlaybackOn() const
 {
-    return m_bPlaybackEndOwed ? PlayerUse::Free : m_nPlayerUse;
+    if (m_nPlayMode == PlayMode::Stream)
+        return m_bStreamEndOwed ? PlayerUse::Free : PlayerUse::Stream;
+    if (!IsPlayerInUse() || m_pWavOut->IsRangeEmpty() || (m_bPlaybackEndOwed && !WillRepeat()))
+        return PlayerUse::Free;
+    return m_nPlayerUse;
 }
 
+// A stream shows as a take.
 CTessaronCtrl::PlayState CTessaronCtrl::ShownPlayState() const
 {
-    return PlaybackOn() == PlayerUse::Free ? PlayState::Resting : m_nPlayState;
+    const PlayerUse on = PlaybackOn();
+    return on == PlayerUse::Free || on == PlayerUse::Stream ? PlayState::Resting : m_nPlayState;
+}
+
+// The recorder of a stream runs until the stream's end is taken, which is later than the stream is over.
+bool CTessaronCtrl::IsTakeOn() const
+{
+    return m_nPlayMode == PlayMode::Stream ? PlaybackOn() == PlayerUse::Stream : IsRecordingNow();
+}
+
+/// A playback that ends by itself starts again, unless it had nothing to play.
+bool CTessaronCtrl::WillRepeat() const
+{
+    return m_IsRepeatPlay == 1 && !m_bStoppedByUser && !m_pWavOut->IsRangeEmpty();
 }
 
 long CTessaronCtrl::Play()
@@ -25,6 +44,12 @@ long CTessaronCtrl::Play()
     LOG_DEBUG("CTessaronCtrl::Play() | ");
     if (!HasData())
         LOG_ERROR("CTessaronCtrl::Play: no data to play.\n");
+    return StartPlay(std::nullopt, false);
+}
+
+/// Plays `again`, else the range that the view gives once whatever played has stopped.
+long CTessaronCtrl::StartPlay(std::optional<SampleRange> again, bool bPaused)
+{
     if (!CanPlay())
         return kOk;
     if (!MayStart("CTessaronCtrl::Play()"))
@@ -33,13 +58,14 @@ long CTessaronCtrl::Play()
     if (!CanPlay() || (!m_bIsFileLoaded && RecordLength() == 0))
         return kOk;
 
-    const SampleRange range = RangeToPlay();
+    const SampleRange range = again ? *again : RangeToPlay();
     SetPlayPosition(range.start);
     SizeBlockForFormat();
-    if (const long result = StartPlayer(range); result != kOk)
+    if (const long result = StartPlayer(range, bPaused); result != kOk)
         return result;
+    m_PlayedRange = range;
     m_nPlayerUse = PlayerUse::Play;
-    m_nPlayState = PlayState::Playing;
+    m_nPlayState = bPaused ? PlayState::Paused : PlayState::Playing;
     m_draw.m_bShowPlayCursor = true;
     m_nPlayMode = PlayMode::Playback;
     m_nStatus = Status::Playing;
@@ -70,18 +96,19 @@ long CTessaronCtrl::PlayRange(long lStart, long lEnd)
     BringToRest([this] { HaltPlayer(); });
     if (!HasData())
         return kOk;
-    const long result = StartPlayer({lStart, lEnd});
+    const long result = StartPlayer({lStart, lEnd}, false);
     if (result == kOk)
         m_nPlayerUse = PlayerUse::PlayRange;
     return result;
 }
 
-long CTessaronCtrl::StartPlayer(SampleRange range)
+long CTessaronCtrl::StartPlayer(SampleRange range, bool bPaused)
 {
     m_bBufferLenFixed = true;
     m_bStoppedByUser = false;
-    const long result = m_pWavOut->PlayData(
-        range.start, range.end, &m_wfx, m_bIsFileLoaded ? CMyWavOut::kWaveData : CMyWavOut::kRecordBuffers);
+    const long result =
+        m_pWavOut->PlayData(range.start, range.end, &m_wfx,
+                            m_bIsFileLoaded ? CMyWavOut::kWaveData : CMyWavOut::kRecordBuffers, bPaused);
     m_nStarts += result == kOk;
     return result;
 }
@@ -99,32 +126,39 @@ long CTessaronCtrl::PausePlay()
 {
     LOG_DEBUG("CTessaronCtrl::PausePlay() | ");
     // Only a playback or a stream that runs is paused: anything else, a take above all, stays as it is.
-    if (m_nPlayMode == PlayMode::Stream) {
-        if (!m_RealTimeWaveOut.IsPlay())
+    switch (PlaybackOn()) {
+    case PlayerUse::Free:
+        return FALSE;
+    case PlayerUse::Stream: // whose player is stopped when it only records
+        if (!m_RealTimeWaveOut.IsPlay() || !m_RealTimeWaveOut.Pause())
             return FALSE;
         m_nStatus = Status::PlayPaused;
-        return m_RealTimeWaveOut.Pause();
+        return TRUE;
+    default:
+        if (!HasData() || m_nPlayState == PlayState::Paused || !m_pWavOut->Pause())
+            return FALSE;
+        m_nPlayState = PlayState::Paused;
+        return TRUE;
     }
-    if (!HasData() || PlaybackOn() == PlayerUse::Free || m_nPlayState == PlayState::Paused ||
-        !m_pWavOut->Pause())
-        return FALSE;
-    m_nPlayState = PlayState::Paused;
-    return TRUE;
 }
 
 long CTessaronCtrl::ResumePlay()
 {
     LOG_DEBUG("CTessaronCtrl::ResumePlay() | ");
-    if (m_nPlayMode == PlayMode::Stream) {
-        if (!m_RealTimeWaveOut.IsPause())
+    switch (PlaybackOn()) {
+    case PlayerUse::Free:
+        return FALSE;
+    case PlayerUse::Stream:
+        if (!m_RealTimeWaveOut.IsPause() || !m_RealTimeWaveOut.Pause())
             return FALSE;
         m_nStatus = Status::Playing;
-        return m_RealTimeWaveOut.Pause();
+        return TRUE;
+    default:
+        if (!HasData() || m_nPlayState != PlayState::Paused || !m_pWavOut->Pause())
+            return FALSE;
+        m_nPlayState = PlayState::Playing;
+        return TRUE;
     }
-    if (!HasData() || ShownPlayState() != PlayState::Paused || !m_pWavOut->Pause())
-        return FALSE;
-    m_nPlayState = PlayState::Playing;
-    return TRUE;
 }
 
 long CTessaronCtrl::StopPlay()
@@ -181,17 +215,19 @@ void CTessaronCtrl::OnBlockPlayed()
 void CTessaronCtrl::OnPlaybackEnded()
 {
     LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | ");
-    m_nPlayerUse = PlayerUse::Free;
-    m_nPlayState = PlayState::Resting;
+    const bool bPlay = std::exchange(m_nPlayerUse, PlayerUse::Free) == PlayerUse::Play;
+    const bool bPaused = std::exchange(m_nPlayState, PlayState::Resting) == PlayState::Paused;
     m_draw.m_bShowPlayCursor = false;
     if (GetSafeHwnd())
         LOG_INFO("CTessaronCtrl::EndOfPlaying() | EndOfPlaying m_hwnd != NULL");
     InvalidateControl();
 
-    const bool bEndedByItself = !m_bStoppedByUser && !m_pWavOut->IsRangeEmpty();
+    // The handler may stop it, turn repeat off or start a playback of its own. A pause after the end, while
+    // the playback was still on, holds the repeat until ResumePlay().
+    const bool bRepeat = WillRepeat();
     FireEvent(kEventEndPlay);
-    if (m_IsRepeatPlay == 1 && bEndedByItself && !m_bStoppedByUser && !IsPlayerInUse()) {
+    if (bRepeat && WillRepeat() && !IsPlayerInUse()) {
         LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | Repeat playing");
-        Play();
+        StartPlay(bPlay ? std::optional(m_PlayedRange) : std::nullopt, bPaused);
     }
 }

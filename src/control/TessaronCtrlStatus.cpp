@@ -25,7 +25,7 @@ long CTessaronCtrl::GetCurrentStatus()
 {
     LOG_DEBUG("CTessaronCtrl::GetCurrentStatus() | ");
     const PlayState shown = ShownPlayState();
-    const long status = IsRecordingNow()              ? kRecording
+    const long status = IsTakeOn()                    ? kRecording
                         : shown == PlayState::Playing ? kPlaying
                         : shown == PlayState::Paused  ? kPausing
                                                       : kResting;

@@ -32,7 +32,7 @@ long CMyWavOut::SetBlockPtr(const CBlockManager* pBlockManager)
     return kOk;
 }
 
-long CMyWavOut::PlayData(long lStartPos, long lEndPos, const WAVEFORMATEX* pFormat, int mode)
+long CMyWavOut::PlayData(long lStartPos, long lEndPos, const WAVEFORMATEX* pFormat, int mode, bool bPaused)
 {
     LOG_DEBUG("CMyWavOut::PlayData() | Start PlayData lStartPos:%ld lEndPos:%ld", lStartPos, lEndPos);
     if (!m_pBlockManager || !m_pCtrl || !pFormat)
@@ -47,7 +47,7 @@ long CMyWavOut::PlayData(long lStartPos, long lEndPos, const WAVEFORMATEX* pForm
         }
         m_bIsStopped = FALSE;
         SetRange(lStartPos, lEndPos, pFormat->wBitsPerSample, mode);
-        started = Play(pFormat, TRUE, kBlocks, blockBytes - blockBytes % m_nBytesPerPos);
+        started = Play(pFormat, bPaused ? FALSE : TRUE, kBlocks, blockBytes - blockBytes % m_nBytesPerPos);
     });
     return started ? kOk : kFailed;
 }

@@ -18,9 +18,11 @@ public:
     long SetBlockPtr(const CBlockManager* pBlockManager);
 
     /// Stops a running playback and plays the range, clamped to the data; `lEndPos` 0 is the data's end.
-    /// kOk, also for an empty or reversed range, whose end callback comes at once; or kFailed.
-    long PlayData(long lStartPos, long lEndPos, const WAVEFORMATEX* pFormat, int mode);
-    /// The last PlayData() had nothing to play, or could not read it, so repeating it is pointless.
+    /// kOk, also for an empty or reversed range, whose end callback comes at once; or kFailed. A playback
+    /// started paused has its first blocks ready and waits for Pause().
+    long PlayData(long lStartPos, long lEndPos, const WAVEFORMATEX* pFormat, int mode, bool bPaused = false);
+    /// The last PlayData() had nothing to play, or could not read it, so repeating it is pointless. Settled
+    /// when PlayData() returns, since it fills the first blocks.
     bool IsRangeEmpty() const { return m_bRangeEmpty; }
     long StopData();
     long UnInitlialize();

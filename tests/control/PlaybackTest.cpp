@@ -184,12 +184,10 @@ TEST_F(PlaybackLoopback, RepeatsUntilStoppedButNotAnEmptyRange)
 /// for the message loop, which the control's notice window hears of by a posted WM_USER.
 [[nodiscard]] bool WaitForUntakenNews()
 {
-    for (int waited = 0; waited < 30000; waited += 5) {
-        if (MSG message; PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE))
-            return true;
-        Sleep(5);
-    }
-    return false;
+    return PollUntil([] {
+        MSG message;
+        return PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE) != FALSE;
+    });
 }
 
 // The player's device stays open after the data, and says that it plays, until the next playback stops it.
@@ -271,6 +269,79 @@ TEST_F(PlaybackLoopback, APlaybackThatHasEndedIsOverForEveryMethodAndForTheMouse
             PumpMessages();
             EXPECT_EQ(ended, 1) << when;
         }
+    }
+}
+
+// Until its end is taken, a playback that will repeat is still on: it shows, pauses and holds the mouse as
+// while it played. It repeats from where it started, and paused when it was paused meanwhile.
+TEST_F(PlaybackLoopback, APlaybackThatWillRepeatIsOnUntilItRepeatsFromItsStart)
+{
+    const Samples sound = Noise(3200);
+    Open(sound);
+    control("SetCursorPos", 1600);
+    const long start = control("GetCursorPos");
+    const Samples tail = Slice(sound, start, sound.size());
+    control.Put("IsRepeatPlay", 1);
+    Listener listener;
+    ASSERT_EQ(control("Play"), kOk);
+    // Once the last block is taken, the next news is the end. Should it come with that block, the repeat has
+    // begun, and the next round serves.
+    ASSERT_TRUE(WaitUntil([&] { return control.Float("CurrentPosition") >= 0.2; }));
+    ASSERT_TRUE(WaitForUntakenNews());
+    const long rounds = control.CountOf(kEventEndPlay) + 1;
+
+    EXPECT_EQ(control("CurrentStatus"), kPlaying);
+    control.Mouse(WM_LBUTTONDOWN, 101, 100, MK_LBUTTON);
+    control.Mouse(WM_LBUTTONUP, 101, 100);
+    EXPECT_EQ(control("GetCursorPos"), start) << "the click is held";
+    EXPECT_EQ(control("PausePlay"), 1);
+    EXPECT_EQ(control("CurrentStatus"), kPausing);
+
+    ASSERT_TRUE(WaitFor(kEventEndPlay, rounds));
+    EXPECT_EQ(control("CurrentStatus"), kPausing) << "the repeat waits for ResumePlay";
+    EXPECT_FLOAT_EQ(control.Float("CurrentPosition"), start / 16000.0);
+    control.Put("IsRepeatPlay", 0);
+    EXPECT_EQ(control("ResumePlay"), 1);
+    ASSERT_TRUE(WaitFor(kEventEndPlay, rounds + 1));
+    PumpMessages();
+    EXPECT_EQ(control.CountOf(kEventEndPlay), rounds + 1);
+    Samples played;
+    for (long round = 0; round <= rounds; ++round)
+        played = Join({played, tail});
+    EXPECT_EQ(listener.Heard(played.size()), played);
+}
+
+// Nothing plays, so nothing is on to pause or to show, though the end comes as for any playback.
+TEST_F(PlaybackLoopback, AnEmptyPlaybackIsNeverOn)
+{
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } empties[] = {
+        {"PlayRange(100, 100)", [&] { control("PlayRange", 100, 100); }},
+        {"a range past the end", [&] { control("PlayRange", 5000, 6000); }},
+        {"Play with the cursor at the end",
+         [&] {
+             control("SetCursorPos", 1599);
+             control("Delete", 50, 100);
+             ASSERT_EQ(control("GetCursorPos"), 800);
+             PumpMessages();
+             control("Play");
+         }},
+    };
+    long ended = 0;
+    control.sink->handler = [&](DISPID id, std::span<VARIANT>) { ended += id == kEventEndPlay; };
+    for (const auto& [name, start] : empties) {
+        Open(Noise(1600));
+        ended = 0;
+        start();
+        EXPECT_EQ(control("PausePlay"), 0) << name;
+        EXPECT_EQ(control("CurrentStatus"), kResting) << name;
+        EXPECT_EQ(control("ResumePlay"), 0) << name;
+        EXPECT_TRUE(WaitUntil([&] { return ended > 0; })) << name;
+        PumpMessages();
+        EXPECT_EQ(ended, 1) << name;
+        EXPECT_EQ(control("CurrentStatus"), kResting) << name;
     }
 }
 

@@ -64,6 +64,33 @@ TEST_F(StreamsLoopback, AStoppedStreamKeepsWhatWasPlayedAtFullLevel)
     EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
 }
 
+// The end of a played stream comes on the player's thread. A host that polls, and takes no message
+// meanwhile, finds the stream over as soon as it is, as it would a playback.
+TEST_F(StreamsLoopback, AStreamThatHasPlayedOutIsOverBeforeItsEndIsTaken)
+{
+    const Samples sound = Noise(3200);
+    Start(false);
+    Append(ToBytes(sound));
+    EXPECT_EQ(control("CurrentStatus"), kRecording) << "a stream counts as a take";
+    ASSERT_EQ(control("FinishAppendData"), kOk);
+    ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
+    for (const char* call : {"PausePlay", "ResumePlay", "PausePlay"}) {
+        EXPECT_EQ(control(call), 0) << call;
+        EXPECT_EQ(control("CurrentStatus"), kResting) << call;
+    }
+    control.TakeEvents();
+    control.Mouse(WM_LBUTTONDOWN, 251, 100, MK_LBUTTON);
+    control.Mouse(WM_LBUTTONUP, 251, 100);
+    EXPECT_EQ(control.CountOf(kEventChangeSelPos), 1) << "the click is taken";
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
+
+    ASSERT_TRUE(WaitFor(kEventEndPlay));
+    PumpMessages();
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 1);
+    EXPECT_EQ(control.Audio(), sound);
+    EXPECT_EQ(control("CurrentStatus"), kResting);
+}
+
 // A block of 800 samples is one column of the strip.
 TEST_F(Streams, TheStripFillsAndThenRollsAndShowsEachSoundOnce)
 {

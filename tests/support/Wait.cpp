@@ -20,3 +20,14 @@ bool WaitUntil(const std::function<bool()>& done, unsigned deadlineMs)
     }
     return true;
 }
+
+bool PollUntil(const std::function<bool()>& done, unsigned deadlineMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + deadlineMs;
+    while (!done()) {
+        if (GetTickCount64() > deadline)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}

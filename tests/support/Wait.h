@@ -8,3 +8,5 @@ void PumpMessages();
 
 /// Pumps messages until `done` holds. False when the deadline passes first.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& done, unsigned deadlineMs = 30000);
+/// Polls until `done` holds, as a host without a message loop does: no message is taken meanwhile.
+[[nodiscard]] bool PollUntil(const std::function<bool()>& done, unsigned deadlineMs = 30000);
