@@ -31,12 +31,14 @@ long CTessaronCtrl::Open(const std::string& name)
     return Load(loadPath);
 }
 
+// The playback first, so that what the handlers of its EndPlay start is stopped by Close(), again with
+// events.
 void CTessaronCtrl::ClearForOpen()
 {
-    if (m_bIsFileLoaded)
-        Close();
     if (IsPlayerInUse())
         StopPlayback();
+    if (m_bIsFileLoaded)
+        Close();
     if (m_bIsRecording && !m_bHasRecordedData)
         Clean();
 }

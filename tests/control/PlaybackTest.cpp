@@ -110,14 +110,25 @@ TEST_F(PlaybackLoopback, APlaybackThatAHandlerStartsWhileACallStopsAnotherEndsTo
                 Open(sound);
                 bool bActing = false;
                 long started = 0;
+                std::vector<long> answers;
                 control.sink->handler = [&](DISPID id, auto) {
-                    if (id == kEventEndPlay && bActing && start() == kOk)
-                        started += 1, bActing = bEveryTime;
+                    if (id != kEventEndPlay || !bActing)
+                        return;
+                    answers.push_back(start());
+                    started += answers.back() == kOk;
+                    bActing = bEveryTime;
                 };
                 ASSERT_EQ(control("Play"), kOk);
                 bActing = true;
                 started += call() == kOk && bPlays;
                 bActing = false;
+                ASSERT_FALSE(answers.empty());
+                EXPECT_EQ(answers.front(), kOk) << "a start from the first EndPlay";
+                if (bEveryTime) {
+                    EXPECT_EQ(answers.back(), kFailed) << "refused from the EndPlay of what that started";
+                }
+                EXPECT_EQ(std::ranges::count(answers, kOk) + std::ranges::count(answers, kFailed),
+                          answers.size());
 
                 control("StopPlay");
                 control("StopRecord");

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -386,15 +387,19 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
     const ImportPatch patch("OutputDebugStringA", CountLostBlocks, ControlModule());
     const std::string other = folder / "other.wav";
     WriteWav(other, Noise(1600));
-    const std::pair<const char*, std::function<void()>> calls[] = {
-        {"StopRecord", [&] { control("StopRecord"); }},
-        {"Clean", [&] { control("Clean"); }},
-        {"OpenFile", [&] { control("OpenFile", other); }},
-        {"Recorder", [&] { control("Recorder"); }},
+    const struct {
+        const char* name;
+        std::function<long()> call;
+        long answer; // while the first call stores the blocks
+    } calls[] = {
+        {"StopRecord", [&] { return control("StopRecord"); }, 1},
+        {"Clean", [&] { return control("Clean"); }, 1},
+        {"OpenFile", [&] { return control("OpenFile", other); }, kFailed},
+        {"Recorder", [&] { return control("Recorder"); }, 0},
     };
     control("SetBufferLenInMs", 10);
     control("SetSoundInCallBack", reinterpret_cast<long*>(SoundIn));
-    for (const auto& [name, call] : calls) {
+    for (const auto& [name, call, answer] : calls) {
         SCOPED_TRACE(name);
         const std::string take = temp / (std::string(name) + ".wav");
         control.SetParam("OriRecordFile", take);
@@ -405,6 +410,7 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
         int depth = 0, deepest = 0;
         bool bActing = true;
         Events events;
+        std::set<long> innerAnswers;
         control.sink->handler = [&](DISPID id, auto) {
             if (id != kEventNewDataComing || !bActing)
                 return;
@@ -413,7 +419,9 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
                 if (--depth == 0)
                     bActing = false, events = control.TakeEvents();
             });
-            call();
+            const long answered = call();
+            if (depth > 1)
+                innerAnswers.insert(answered);
         };
         ASSERT_TRUE(WaitUntil([&] { return !bActing; }));
         control.sink->handler = nullptr;
@@ -427,6 +435,7 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
         const Samples file = ReadWav(take);
         EXPECT_EQ(file.size(), numbers.size() * 160) << "every block with its events, and only those";
         EXPECT_TRUE(ToSamples(g_calledBack) == file);
+        EXPECT_EQ(innerAnswers, std::set{answer}) << "from inside the first call";
         EXPECT_EQ(g_lostBlocks, 0);
     }
 }
