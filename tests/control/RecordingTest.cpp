@@ -396,6 +396,8 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
         {"Clean", [&] { return control("Clean"); }, 1},
         {"OpenFile", [&] { return control("OpenFile", other); }, kFailed},
         {"Recorder", [&] { return control("Recorder"); }, 0},
+        {"RealTimePlay", [&] { return control("RealTimePlay", HostBytes(std::string(kStreamFormat))); },
+         kFailed},
     };
     control("SetBufferLenInMs", 10);
     control("SetSoundInCallBack", reinterpret_cast<long*>(SoundIn));

@@ -224,10 +224,20 @@ TEST_F(Streams, StoppingFromTheCallbackOrAnEventLosesAndReordersNothing)
         control.sink->handler = nullptr;
         Start(true);
         control("SetSoundInCallBack", reinterpret_cast<long*>(fromCallback ? StopFromCallback : nullptr));
+        std::vector<long> answers;
         if (!fromCallback)
-            control.sink->handler = [&](DISPID, auto) { control("StopPlay"); };
+            control.sink->handler = [&](DISPID id, auto) {
+                const long answer = control("StopPlay");
+                if (id == kEventNewDataComing)
+                    answers.push_back(answer);
+            };
         control("AppendPlayData", piece, static_cast<long>(sound.size() * 2));
         EXPECT_EQ(Trimmed(control.Audio()), sound);
+        if (!fromCallback) {
+            ASSERT_GT(answers.size(), 1u);
+            EXPECT_EQ(std::count(answers.begin() + 1, answers.end(), 1), answers.size() - 1)
+                << "the blocks that the first StopPlay stores";
+        }
     }
 }
 
