@@ -1,3 +1,4 @@
+#include "control/EventAccounts.h"
 #include "control/Fixture.h"
 #include "control/RandomArguments.h"
 #include "control/Rounds.h"
@@ -10,6 +11,26 @@ namespace {
 
 constexpr int kStepsPerRound = 250;
 constexpr long kLongestBlockMs = 250; // that a slow host waits for
+constexpr int kWaitsPerCall = 4;      // from the handlers, in a call from the host's loop
+constexpr DWORD kQuietMs = 400;       // without an event, once everything is stopped
+constexpr DWORD kSettleMs = 20000;    // for the events to end, once everything is stopped
+
+/// What a host calls from a handler before it shows a progress dialog, or waits in a loop of its own.
+constexpr std::initializer_list<const char*> kCallsBeforeWaiting[] = {
+    {"PlayRange"},
+    {"StopPlay"},
+    {"PlayRange", "PlayRange"},
+    {"PlayRange", "StopPlay"},
+    {"PlayRange", "PausePlay"},
+    {"PauseRecorder"},
+    {"Clean"},
+    {"OpenFile"},
+    {"Recorder"},
+    {"StopRecord"},
+    {"Play"},
+    {"RealTimePlay"},
+    {},
+};
 
 /// These change the state in which the others find the control, so they come more often.
 // clang-format off
@@ -32,6 +53,7 @@ constexpr UINT kOtherMessages[] = {
 
 long g_calls = 0;
 long g_slowRounds = 0;
+long g_waitingRounds = 0;
 
 /// One control's life with a host that does anything at any time, from its handlers too.
 class WildHost {
@@ -39,6 +61,7 @@ public:
     explicit WildHost(Dice& dice) : m_dice(dice)
     {
         s_current = this;
+        s_hostThread = GetCurrentThreadId();
         WriteWav("long.wav", Noise(6000));
         WriteWav("short.wav", Noise(dice.Between(1, 200)));
         WriteWav("empty.wav", {});
@@ -51,6 +74,8 @@ public:
         // Read while memory is there: the type library is the control's, whose allocations a round refuses.
         if (s_members.empty())
             s_members = MembersOf(*m_control->dispatch.Get());
+        m_accounts.emplace(*m_control, [](std::string_view name) { return Named(name).id; });
+        ReadLog(OnLogLine);
         m_control->sink->handler = [this](DISPID id, std::span<VARIANT> arguments) {
             OnEvent(id, arguments);
         };
@@ -58,16 +83,26 @@ public:
         if (m_bSlow)
             BeginStep("a slow host, which stops acting from its handlers after " +
                       std::to_string(m_callbacksActive) + " callbacks in one call");
+        g_waitingRounds += m_bWaiting;
+        if (m_bWaiting)
+            BeginStep("a host that waits with messages flowing after a call from its handlers");
     }
+
+    ~WildHost() { ReadLog(nullptr); }
 
     void Run()
     {
         while (m_stepsLeft > 0 && m_control->dispatch)
             Step();
-        Note("release");
+        const long failing = FailingAllocation();
+        if (m_control->dispatch)
+            Settle();
+        m_accounts->Close(m_control->dispatch != nullptr);
+        Note("release", failing);
         {
             const OutermostCall call;
             m_callbacks = 0;
+            const EventAccounts::Call accounted(*m_accounts, "release");
             m_control->Release();
         }
         FailAllocation(0);
@@ -84,6 +119,7 @@ private:
         if (m_depth == 0) {
             outermost.emplace();
             m_callbacks = 0;
+            m_waitsLeft = kWaitsPerCall;
         }
         const long roll = m_dice.Below(100);
         if (m_bShortOfMemory && !m_bInFamine && m_dice.OneIn(30))
@@ -100,13 +136,19 @@ private:
             Idle();
     }
 
-    void Note(const std::string& what)
+    void Note(const std::string& what) { Note(what, FailingAllocation()); }
+
+    void Note(const std::string& what, long failing)
     {
-        const long failing =
-            m_bShortOfMemory && m_dice.OneIn(3) ? m_dice.Between(1, m_dice.Pick({4, 12, 60})) : 0;
         BeginStep(std::string(2 * m_depth, ' ') + what +
                   (failing ? ", failing allocation " + std::to_string(failing) : ""));
         FailAllocation(failing);
+    }
+
+    /// Which of the next step's allocations fails, if any.
+    long FailingAllocation()
+    {
+        return m_bShortOfMemory && m_dice.OneIn(3) ? m_dice.Between(1, m_dice.Pick({4, 12, 60})) : 0;
     }
 
     /// Looked up among the members read once, so that it makes no call that could fail for want of memory.
@@ -128,7 +170,11 @@ private:
         Note(arguments.description);
         ++g_calls;
         unique_variant answer;
+        EventAccounts::Call accounted(
+            *m_accounts, member.flags == DISPATCH_METHOD ? member.name : "property " + member.name);
         const HRESULT result = m_control->Invoke(member.id, member.flags, arguments.values, &answer);
+        if (SUCCEEDED(result) && answer.vt == VT_I4)
+            accounted.Answered(answer.lVal);
         EXPECT_NE(result, E_UNEXPECTED) << arguments.description;
         EXPECT_NE(result, DISP_E_MEMBERNOTFOUND) << arguments.description;
         EXPECT_NE(result, DISP_E_BADPARAMCOUNT) << arguments.description;
@@ -173,7 +219,9 @@ private:
             const RECT bounds = Rectangle();
             EXPECT_NE(OleDraw(object.Get(), DVASPECT_CONTENT, Canvas(50, 50).Dc(), &bounds), E_UNEXPECTED);
         } else if (action == 1) {
-            com_query<IOleControl>(object.Get())->FreezeEvents(m_dice.OneIn(4));
+            const bool bFreeze = m_dice.OneIn(4);
+            if (SUCCEEDED(com_query<IOleControl>(object.Get())->FreezeEvents(bFreeze)))
+                m_accounts->Freeze(bFreeze);
         } else if (action == 2) {
             Reload(*com_query<IPersistStreamInit>(object.Get()).Get());
         } else if (action == 3) {
@@ -250,6 +298,8 @@ private:
 
     void OnEvent(DISPID id, std::span<VARIANT> arguments)
     {
+        const EventAccounts::Handler accounted(*m_accounts, id, arguments);
+        m_lastEventTick = GetTickCount();
         if (id == kEventLeftChannelDataComingCanChange && m_dice.OneIn(2)) {
             *arguments[1].plVal = m_dice.Number();
             if (m_dice.OneIn(2)) {
@@ -263,14 +313,91 @@ private:
             if (IsActive() && m_control->dispatch && m_later.OneIn(8))
                 StopOrPlayTheTake(m_depth + 1);
         }
+        if (id == kEventEndPlay || EventAccounts::IsBlockEvent(id))
+            CallAndWait();
         Interfere("event " + std::to_string(id));
     }
 
     static void __cdecl OnSoundIn(char* data, long bytes, long, void*)
     {
+        const EventAccounts::Handler accounted(*s_current->m_accounts, EventAccounts::kSoundIn, {});
         std::fill_n(data, bytes, 0x7F);
         ++s_current->m_callbacks;
+        s_current->CallAndWait();
         s_current->Interfere("sound-in callback");
+    }
+
+    static void OnLogLine(const char* line)
+    {
+        if (GetCurrentThreadId() == s_hostThread)
+            s_current->m_accounts->ReadLogLine(line);
+    }
+
+    /// From a handler, as a host does before it shows a progress dialog or waits in a loop of its own: a call
+    /// that stops or starts something, then messages for a while.
+    void CallAndWait()
+    {
+        if (!m_bWaiting || !IsActive() || m_waitsLeft == 0 || !m_control->dispatch || !m_waits.OneIn(4))
+            return;
+        --m_waitsLeft;
+        const std::string indent(2 * m_depth + 2, ' ');
+        for (const char* name : m_waits.Pick(kCallsBeforeWaiting)) {
+            const std::string what = name;
+            const HostBytes format{std::string(kStreamFormat)};
+            std::vector<VARIANT> arguments;
+            if (what == "PlayRange")
+                arguments = {ToVariant(0L), ToVariant(m_waits.Between(1, 16000))};
+            else if (what == "OpenFile")
+                arguments = {ToVariant(SysAllocString(L"long.wav"))};
+            else if (what == "RealTimePlay")
+                arguments = {ToVariant(&format.variant)};
+            BeginStep(indent + what +
+                      (what == "PlayRange" ? " 0 " + std::to_string(arguments[1].lVal) : std::string()));
+            Invoke(what, std::move(arguments));
+        }
+        const DWORD lengthMs = m_waits.Between(10, 150);
+        BeginStep(indent + "wait " + std::to_string(lengthMs) + " ms, taking messages");
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < lengthMs && m_control->dispatch;) {
+            DispatchSome();
+            Sleep(1);
+        }
+    }
+
+    /// A call of the host's own, with the accounts kept. Its answer, if a number.
+    std::optional<long> Invoke(const std::string& name, std::vector<VARIANT> arguments)
+    {
+        if (!m_control->dispatch)
+            return std::nullopt;
+        EventAccounts::Call accounted(*m_accounts, name);
+        unique_variant answer;
+        const HRESULT result =
+            m_control->Invoke(Named(name).id, DISPATCH_METHOD, std::move(arguments), &answer);
+        EXPECT_NE(result, E_UNEXPECTED) << name;
+        if (FAILED(result) || answer.vt != VT_I4)
+            return std::nullopt;
+        accounted.Answered(answer.lVal);
+        return answer.lVal;
+    }
+
+    /// Stops whatever plays or records, and takes messages until the events have all come, for the accounts.
+    void Settle()
+    {
+        FailAllocation(0);
+        BeginStep("stop everything, and take messages until no event comes");
+        const OutermostCall call;
+        m_callbacks = 0;
+        // The first StopPlay may end a stream, the second a playback of its buffers.
+        for (const char* name : {"StopPlay", "StopRecord", "StopPlay"})
+            Invoke(name, {});
+        const DWORD start = GetTickCount();
+        for (m_lastEventTick = start; m_control->dispatch && GetTickCount() - m_lastEventTick < kQuietMs;) {
+            if (GetTickCount() - start > kSettleMs) {
+                ADD_FAILURE() << "events still came " << kSettleMs << " ms after everything was stopped";
+                return;
+            }
+            DispatchSome();
+            Sleep(1);
+        }
     }
 
     /// Sleeps or pumps messages for longer than a block lasts, so that blocks come faster than the host takes
@@ -306,14 +433,12 @@ private:
     void StopOrPlayTheTake(int depth)
     {
         const bool bPlay = m_later.OneIn(2);
-        const std::vector<VARIANT> arguments =
+        std::vector<VARIANT> arguments =
             bPlay ? std::vector{ToVariant(0L), ToVariant(m_later.Between(1, 4000))} : std::vector<VARIANT>{};
         const std::string name = bPlay ? "PlayRange" : "StopPlay";
         BeginStep(std::string(2 * depth, ' ') + name +
                   (bPlay ? " 0 " + std::to_string(arguments[1].lVal) : ""));
-        unique_variant answer;
-        EXPECT_NE(m_control->Invoke(Named(name).id, DISPATCH_METHOD, arguments, &answer), E_UNEXPECTED)
-            << name;
+        Invoke(name, std::move(arguments));
     }
 
     /// A slow host that went on acting from its handlers would, sooner or later, stop the take that keeps a
@@ -330,12 +455,14 @@ private:
             Step();
         if (m_dice.OneIn(40)) {
             Note("release");
+            const EventAccounts::Call accounted(*m_accounts, "release");
             m_control->Release();
         }
         --m_depth;
     }
 
     static inline WildHost* s_current = nullptr;
+    static inline DWORD s_hostThread = 0;
     static inline std::vector<Member> s_members; // of every control alike
 
     Dice& m_dice;
@@ -344,12 +471,19 @@ private:
     std::unique_ptr<Control> m_control;
     int m_stepsLeft = kStepsPerRound;
     int m_depth = 0;
+    std::optional<EventAccounts> m_accounts;
+    DWORD m_lastEventTick = 0;
 
     // Apart from the round's own dice, so that the rounds of before roll as they did.
     Dice m_later = LaterDice();
     const bool m_bSlow = m_later.OneIn(4);
     const long m_callbacksActive = m_later.Between(5, 40);
     long m_callbacks = 0; // in the current call from the host's loop
+
+    // And apart from those.
+    Dice m_waits = LaterDice(1);
+    const bool m_bWaiting = m_waits.OneIn(3);
+    int m_waitsLeft = 0; // in the current call from the host's loop
 };
 
 TEST(ExtremeBounds, AreDrawnIntoOrRefused)
@@ -372,7 +506,8 @@ TEST(ExtremeBounds, AreDrawnIntoOrRefused)
     });
 }
 
-// The devices keep their own time, so a seed that fails may need several tries to fail again.
+// The devices keep their own time, so a seed that fails may need several tries to fail again. Each round also
+// keeps the accounts of the events, and fails when one of them is broken.
 TEST(RandomCallsLoopback, NeverCrashOrHangAndLeaveNoTempFile)
 {
     RunRounds(12, [](Dice& dice) {
@@ -383,7 +518,11 @@ TEST(RandomCallsLoopback, NeverCrashOrHangAndLeaveNoTempFile)
         for (const auto& entry : std::filesystem::recursive_directory_iterator("temp"))
             EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " is left";
     });
-    std::printf("%ld calls, %ld rounds with a slow host\n", g_calls, g_slowRounds);
+    std::printf(
+        "%ld calls, %ld rounds with a slow host, %ld with one that waits in its handlers; %ld blocks and "
+        "%ld playbacks accounted for; %ld events left out where the host nested its handlers so deep\n",
+        g_calls, g_slowRounds, g_waitingRounds, EventAccounts::BlocksCounted(),
+        EventAccounts::PlaybacksCounted(), EventAccounts::HostNestedTooDeep());
 }
 
 } // namespace

@@ -34,9 +34,11 @@ std::atomic<DWORD> g_failingThread;  // the thread whose allocations g_allocatio
 std::atomic<bool> g_bEveryThread;    // or every thread's
 std::atomic<bool> g_bFailureArmed;
 std::atomic<Refusal> g_refusal = Refusal::None; // for every thread
-std::atomic<bool> g_bInCall;                    // from the host's loop
-std::atomic<DWORD> g_callBegan;                 // the tick at which that call began
-int g_callDepth = 0;                            // of the host's thread alone
+std::atomic<long> g_failedAllocations;
+std::atomic<void (*)(const char*)> g_logReader;
+std::atomic<bool> g_bInCall;    // from the host's loop
+std::atomic<DWORD> g_callBegan; // the tick at which that call began
+int g_callDepth = 0;            // of the host's thread alone
 DWORD g_longestCallMs = 0;
 CLock g_stepsLock;
 std::deque<std::string> g_steps;
@@ -174,11 +176,12 @@ HRESULT WINAPI NoPropertyFrame(HWND, UINT, UINT, LPCOLESTR, ULONG, IUnknown**, U
 bool Refused(std::size_t bytes)
 {
     const Refusal refusal = g_refusal;
-    if (bytes > kLargestAllocation || refusal == Refusal::All ||
-        (refusal == Refusal::Small && bytes < kSmallAllocation))
-        return true;
-    return (g_bEveryThread || g_failingThread == GetCurrentThreadId()) && g_allocationsLeft > 0 &&
-           --g_allocationsLeft == 0;
+    const bool bRefused = bytes > kLargestAllocation || refusal == Refusal::All ||
+                          (refusal == Refusal::Small && bytes < kSmallAllocation) ||
+                          ((g_bEveryThread || g_failingThread == GetCurrentThreadId()) &&
+                           g_allocationsLeft > 0 && --g_allocationsLeft == 0);
+    g_failedAllocations += bRefused;
+    return bRefused;
 }
 
 void* AllocateLittle(std::size_t bytes)
@@ -188,8 +191,11 @@ void* AllocateLittle(std::size_t bytes)
 
 void* AllocateLittleZeroed(std::size_t count, std::size_t size)
 {
-    const bool bFails = size != 0 && count > SIZE_MAX / size;
-    return bFails || Refused(count * size) ? nullptr : std::calloc(count, size);
+    if (size != 0 && count > SIZE_MAX / size) {
+        ++g_failedAllocations;
+        return nullptr;
+    }
+    return Refused(count * size) ? nullptr : std::calloc(count, size);
 }
 
 void* ReallocateLittle(void* memory, std::size_t bytes)
@@ -216,6 +222,10 @@ void WINAPI ReadLogLine(LPCSTR line)
         if (std::strstr(line, text))
             ADD_FAILURE() << line;
     }
+    if (std::strstr(line, " is lost"))
+        ADD_FAILURE() << line;
+    if (const auto reader = g_logReader.load())
+        reader(line);
 }
 
 } // namespace
@@ -275,9 +285,19 @@ void RefuseAllocations(Refusal refusal)
     g_refusal = refusal;
 }
 
-Dice LaterDice()
+long FailedAllocations()
 {
-    return Dice(g_seed * 2654435761u + 0x5EED);
+    return g_failedAllocations;
+}
+
+void ReadLog(void (*reader)(const char* line))
+{
+    g_logReader = reader;
+}
+
+Dice LaterDice(unsigned set)
+{
+    return Dice(g_seed * 2654435761u + 0x5EED + set * 0x9E3779B9u);
 }
 
 OutermostCall::OutermostCall()

@@ -14,8 +14,9 @@
 void RunRounds(long rounds, const std::function<void(Dice&)>& round);
 
 /// Dice for what a round came to do after its seeds were first run, seeded from the round's seed: the round's
-/// own dice then roll as they did before, and an old seed replays as it did.
-Dice LaterDice();
+/// own dice then roll as they did before, and an old seed replays as it did. Each `set` of later rolls has
+/// its own, so that a newer one leaves an older one's rolls as they were.
+Dice LaterDice(unsigned set = 0);
 
 /// Is held over each call that a host makes from its own loop, not from inside a handler, with what the
 /// handlers do meanwhile. Should the call not return within a deadline, the round fails, with its seed,
@@ -39,3 +40,9 @@ bool AllocationFailed();
 enum class Refusal { None, All, Small };
 /// Refuses the control's allocations on every thread, all of them or those under 100 bytes, until None.
 void RefuseAllocations(Refusal refusal);
+/// How many of the control's allocations have failed so far, on any thread: an event may be lost with one.
+long FailedAllocations();
+
+/// Shows every line of the control's log to `reader`, on the thread that logs it, until it is given null. A
+/// line that tells of a block lost fails the round without it.
+void ReadLog(void (*reader)(const char* line));
