@@ -71,6 +71,30 @@ bool CNoticeQueue::CStanding::Unqueue() noexcept
     return true;
 }
 
+template <class Eligible>
+bool CNoticeQueue::RunFirst(const Eligible& eligible, long long last)
+{
+    Notice notice;
+    CStanding* standing = nullptr;
+    {
+        CAutoLock __lock(&m_Lock);
+        const auto found = std::ranges::find_if(m_Entries, eligible);
+        if (found == m_Entries.end() || found->number > last)
+            return false;
+        // Back in its place before it runs, so that a post meanwhile queues it again.
+        standing = found->standing;
+        if (standing) {
+            standing->m_Node.splice(standing->m_Node.end(), m_Entries, found);
+            standing->m_bNews = false;
+        } else {
+            notice = std::move(found->notice);
+            m_Entries.erase(found);
+        }
+    }
+    run_guarded("CNoticeQueue::Deliver()", standing ? standing->m_Notice : notice);
+    return true;
+}
+
 void CNoticeQueue::Deliver(CStanding& stopped)
 {
     while (RunFirst([&](const Entry& entry) { return entry.device == &stopped; }, kLastUnbroken)) {
@@ -94,9 +118,9 @@ void CNoticeQueue::DeliverWaiting()
         CAutoLock __lock(&m_Lock);
         return m_nLastNumber;
     }();
+    // Work begun is the call's that began it, or a stop's of its device, and never the loop's.
     const auto free = [](const Entry& entry) {
-        const CStanding* device = entry.standing ? entry.standing : entry.device;
-        return !device || device->m_nHolds == 0;
+        return entry.number > kLastUnbroken && (!entry.standing || entry.standing->m_nHolds == 0);
     };
     while (RunFirst(free, last)) {
     }
@@ -117,29 +141,6 @@ void CNoticeQueue::RunUnbroken(CStanding& device, const Notice& first, Notice re
     });
     run_guarded("CNoticeQueue::RunUnbroken()", first);
     RunFirst([number](const Entry& entry) { return entry.number == number; }, number);
-}
-
-bool CNoticeQueue::RunFirst(const std::function<bool(const Entry&)>& eligible, long long last)
-{
-    Notice notice;
-    CStanding* standing = nullptr;
-    {
-        CAutoLock __lock(&m_Lock);
-        const auto found = std::ranges::find_if(m_Entries, eligible);
-        if (found == m_Entries.end() || found->number > last)
-            return false;
-        // Back in its place before it runs, so that a post meanwhile queues it again.
-        standing = found->standing;
-        if (standing) {
-            standing->m_Node.splice(standing->m_Node.end(), m_Entries, found);
-            standing->m_bNews = false;
-        } else {
-            notice = std::move(found->notice);
-            m_Entries.erase(found);
-        }
-    }
-    run_guarded("CNoticeQueue::Deliver()", standing ? standing->m_Notice : notice);
-    return true;
 }
 
 // One wake-up at a time, so that a busy host's message queue cannot fill up.

@@ -84,7 +84,9 @@ private:
     /// What is waiting now, and not what the notices post meanwhile, so that input gets its turn between.
     void DeliverWaiting();
     /// Runs the first entry that `eligible` takes, if its number is at most `last`. False when none ran.
-    bool RunFirst(const std::function<bool(const Entry&)>& eligible, long long last);
+    /// Choosing allocates nothing, so that what a handler has begun still ends once memory has run out.
+    template <class Eligible>
+    bool RunFirst(const Eligible& eligible, long long last);
     void Wake();
 
     COleControl& m_Owner;

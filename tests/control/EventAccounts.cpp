@@ -147,6 +147,9 @@ void EventAccounts::Freeze(bool bFreeze)
 
 void EventAccounts::ReadLogLine(const char* line)
 {
+    char* kept = m_log[m_nLogLines++ % kLogLines];
+    std::strncpy(kept, line, kLogLineBytes - 1);
+    kept[std::strcspn(kept, "\r\n")] = 0;
     if (!std::strstr(line, " left out"))
         return;
     const auto blockHandlers =
@@ -178,7 +181,10 @@ void EventAccounts::Break(const std::string& account, const std::string& what)
     if (std::ranges::find(m_broken, account) != m_broken.end())
         return;
     m_broken.push_back(account);
-    ADD_FAILURE() << what;
+    std::string log;
+    for (std::size_t line = m_nLogLines > kLogLines ? m_nLogLines - kLogLines : 0; line < m_nLogLines; ++line)
+        log += std::string("\n    ") + m_log[line % kLogLines];
+    ADD_FAILURE() << what << "\n  the control's last lines:" << log;
 }
 
 // ---- Blocks

@@ -5,6 +5,7 @@
 
 #include "support/Control.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,6 +107,12 @@ private:
     long m_failedAtLastPlayback = 0;
 
     std::vector<std::string> m_broken;
+
+    // The control's last lines, which a broken account shows; kept without allocating, since a round may be
+    // refusing the host's thread its memory.
+    static constexpr std::size_t kLogLines = 60, kLogLineBytes = 160;
+    char m_log[kLogLines][kLogLineBytes] = {};
+    std::size_t m_nLogLines = 0;
 
     static inline long s_blocks = 0;
     static inline long s_playbacks = 0;
