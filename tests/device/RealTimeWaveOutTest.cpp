@@ -59,13 +59,18 @@ TEST_F(RealTimeWaveOutLoopback, GoesOnWholeAfterRunningDryAndAPause)
     Append(ToBytes(Slice(sound, 0, 3200)));
     ASSERT_TRUE(owner.WaitForBlocks(10));
     EXPECT_EQ(owner.ends, 0);
-    // The card plays the last few samples of a block after the device has reported it done.
+    // The card plays the last few samples of a block after the device has reported it done, and when nothing
+    // follows, it may keep up to 10 ms of them until something does: the pause then keeps them for after it.
+    constexpr std::size_t kHeldBack = 160;
     const Samples before = Slice(sound, 0, 3200);
-    EXPECT_TRUE(SameSound(listener.Heard(before.size()), before));
+    const Samples heard = listener.Heard(before.size() - kHeldBack);
+    EXPECT_TRUE(SameSound(heard, Slice(before, 0, heard.size())));
 
     EXPECT_TRUE(player.Pause());
     Append(ToBytes(Slice(sound, 3200, 8000)));
-    EXPECT_TRUE(SameSound(listener.Heard(), before));
+    const Samples paused = listener.Heard();
+    EXPECT_LE(paused.size(), before.size()) << "nothing appended is heard during the pause";
+    EXPECT_TRUE(SameSound(paused, Slice(before, 0, paused.size())));
     EXPECT_TRUE(player.Pause());
     Finish();
     EXPECT_TRUE(SameSound(listener.Heard(sound.size()), sound));
