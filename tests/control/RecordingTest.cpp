@@ -409,9 +409,11 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
         g_calledBack.clear();
         ASSERT_EQ(control("Recorder"), 1);
         Sleep(1000); // about a hundred blocks pile up meanwhile
+        control.TakeEvents();
         int depth = 0, deepest = 0;
         bool bActing = true;
         Events events;
+        Bytes calledBack; // up to where the first call returns: what comes next is another take's
         std::set<long> innerAnswers;
         control.sink->handler = [&](DISPID id, auto) {
             if (id != kEventNewDataComing || !bActing)
@@ -419,7 +421,7 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
             deepest = std::max(deepest, ++depth);
             const scope_exit out([&] {
                 if (--depth == 0)
-                    bActing = false, events = control.TakeEvents();
+                    bActing = false, events = control.TakeEvents(), calledBack = g_calledBack;
             });
             const long answered = call();
             if (depth > 1)
@@ -436,7 +438,7 @@ TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstE
         EXPECT_EQ(numbers, OneToN(numbers.size()));
         const Samples file = ReadWav(take);
         EXPECT_EQ(file.size(), numbers.size() * 160) << "every block with its events, and only those";
-        EXPECT_TRUE(ToSamples(g_calledBack) == file);
+        EXPECT_TRUE(ToSamples(calledBack) == file);
         EXPECT_EQ(innerAnswers, std::set{answer}) << "from inside the first call";
         EXPECT_EQ(g_lostBlocks, 0);
     }
