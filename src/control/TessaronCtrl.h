@@ -400,6 +400,7 @@ private:
     /// The microphone's take, running or paused, or a stream that is on.
     bool IsTakeOn() const;
     bool WillRepeat() const;
+    void EndPlayedOutStream();
     bool CanPlay() const;
     long StartPlay(std::optional<SampleRange> again, bool bPaused);
     SampleRange RangeToPlay();

@@ -33,6 +33,14 @@ bool CTessaronCtrl::IsTakeOn() const
     return m_nPlayMode == PlayMode::Stream ? PlaybackOn() == PlayerUse::Stream : IsRecordingNow();
 }
 
+// A stream that has played out is over, also while its end waits for the message loop, so a Play takes that
+// end first, with its EndPlay, as it does a playback's. Not while a call that it came from stores the take.
+void CTessaronCtrl::EndPlayedOutStream()
+{
+    if (m_nPlayMode == PlayMode::Stream && PlaybackOn() == PlayerUse::Free && !IsCollecting())
+        StopStream();
+}
+
 /// A playback that ends by itself starts again, unless it had nothing to play.
 bool CTessaronCtrl::WillRepeat() const
 {
@@ -50,6 +58,7 @@ long CTessaronCtrl::Play()
 /// Plays `again`, else the range that the view gives once whatever played has stopped.
 long CTessaronCtrl::StartPlay(std::optional<SampleRange> again, bool bPaused)
 {
+    EndPlayedOutStream();
     if (!CanPlay())
         return kOk;
     if (!MayStart("CTessaronCtrl::Play()"))

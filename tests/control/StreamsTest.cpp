@@ -65,7 +65,7 @@ TEST_F(StreamsLoopback, AStoppedStreamKeepsWhatWasPlayedAtFullLevel)
 }
 
 // The end of a played stream comes on the player's thread. A host that polls, and takes no message
-// meanwhile, finds the stream over as soon as it is, as it would a playback.
+// meanwhile, finds the stream over as soon as it is, as it would a playback, and may play its take.
 TEST_F(StreamsLoopback, AStreamThatHasPlayedOutIsOverBeforeItsEndIsTaken)
 {
     const Samples sound = Noise(3200);
@@ -84,10 +84,15 @@ TEST_F(StreamsLoopback, AStreamThatHasPlayedOutIsOverBeforeItsEndIsTaken)
     EXPECT_EQ(control.CountOf(kEventChangeSelPos), 1) << "the click is taken";
     EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
 
-    ASSERT_TRUE(WaitFor(kEventEndPlay));
-    PumpMessages();
-    EXPECT_EQ(control.CountOf(kEventEndPlay), 1);
+    // A Play takes the stream's end first, and then plays the take.
+    control("SetCursorPos", 0);
+    EXPECT_EQ(control("Play"), kOk);
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 1) << "the stream's, inside Play";
     EXPECT_EQ(control.Audio(), sound);
+    EXPECT_EQ(control("CurrentStatus"), kPlaying);
+    ASSERT_TRUE(WaitFor(kEventEndPlay, 2)) << "the Play's";
+    PumpMessages();
+    EXPECT_EQ(control.CountOf(kEventEndPlay), 2);
     EXPECT_EQ(control("CurrentStatus"), kResting);
 }
 
