@@ -132,7 +132,7 @@ void CTessaronCtrl::OnKeyDown(UINT key, UINT repeats, UINT flags)
 {
     LOG_TRACE("CTessaronCtrl::OnKeyDown() | ");
     // A space bar that is held down would start and stop many times a second.
-    if (key == VK_SPACE && !IsRecordingNow() && !(flags & KF_REPEAT)) {
+    if (key == VK_SPACE && !IsTakeOn() && !(flags & KF_REPEAT)) {
         LOG_DEBUG("CTessaronCtrl::OnKeyDown() | Space Start Play");
         if (PlaybackOn() == PlayerUse::Play)
             StopPlay();

@@ -34,7 +34,8 @@ bool CTessaronCtrl::IsTakeOn() const
 }
 
 // A stream that has played out is over, also while its end waits for the message loop, so a Play takes that
-// end first, with its EndPlay, as it does a playback's. Not while a call that it came from stores the take.
+// end first, with its EndPlay, as it does a playback's, and so does a PlayRange. Not while a call that it
+// came from stores the take.
 void CTessaronCtrl::EndPlayedOutStream()
 {
     if (m_nPlayMode == PlayMode::Stream && PlaybackOn() == PlayerUse::Free && !IsCollecting())
@@ -98,6 +99,7 @@ CTessaronCtrl::SampleRange CTessaronCtrl::RangeToPlay()
 long CTessaronCtrl::PlayRange(long lStart, long lEnd)
 {
     LOG_DEBUG("CTessaronCtrl::PlayRange() | ");
+    EndPlayedOutStream();
     if (!HasData())
         return kOk;
     if (!MayStart("CTessaronCtrl::PlayRange()"))

@@ -112,11 +112,13 @@ long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
     LOG_DEBUG("CTessaronCtrl::RealTimePlay(pParamNameVAT:0X%x) | ", log_address(pPlayParam));
     if (LeavesEndToCaller("CTessaronCtrl::RealTimePlay()") || !MayStart("CTessaronCtrl::RealTimePlay()"))
         return kFailed;
-    StopPlay();
-    if (HasUnsavedTake())
-        StopRecord();
-    if (m_bIsFileLoaded)
-        Close();
+    BringToRest([this] {
+        StopPlay();
+        if (HasUnsavedTake())
+            StopRecord();
+        if (m_bIsFileLoaded)
+            Close();
+    });
 
     const CHostArray parameters(pPlayParam);
     if (!parameters)

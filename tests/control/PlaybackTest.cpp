@@ -97,6 +97,8 @@ TEST_F(PlaybackLoopback, APlaybackThatAHandlerStartsWhileACallStopsAnotherEndsTo
         {"OpenFile", [&] { return control("OpenFile", other); }, false},
         {"Recorder", [&] { return control("Recorder"); }, false},
         {"Clean", [&] { return control("Clean"); }, false},
+        {"RealTimePlay", [&] { return control("RealTimePlay", HostBytes(std::string(kStreamFormat))); },
+         false},
     };
     const std::pair<const char*, std::function<long()>> starts[] = {
         {"PlayRange", [&] { return control("PlayRange", 0, 16000); }},
@@ -126,6 +128,7 @@ TEST_F(PlaybackLoopback, APlaybackThatAHandlerStartsWhileACallStopsAnotherEndsTo
                 EXPECT_EQ(answers.front(), kOk) << "a start from the first EndPlay";
                 if (bEveryTime) {
                     EXPECT_EQ(answers.back(), kFailed) << "refused from the EndPlay of what that started";
+                    EXPECT_LE(answers.size(), 2u) << "and so at the second stop at the latest";
                 }
                 EXPECT_EQ(std::ranges::count(answers, kOk) + std::ranges::count(answers, kFailed),
                           answers.size());

@@ -68,32 +68,42 @@ TEST_F(StreamsLoopback, AStoppedStreamKeepsWhatWasPlayedAtFullLevel)
 // meanwhile, finds the stream over as soon as it is, as it would a playback, and may play its take.
 TEST_F(StreamsLoopback, AStreamThatHasPlayedOutIsOverBeforeItsEndIsTaken)
 {
-    const Samples sound = Noise(3200);
-    Start(false);
-    Append(ToBytes(sound));
-    EXPECT_EQ(control("CurrentStatus"), kRecording) << "a stream counts as a take";
-    ASSERT_EQ(control("FinishAppendData"), kOk);
-    ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
-    for (const char* call : {"PausePlay", "ResumePlay", "PausePlay"}) {
-        EXPECT_EQ(control(call), 0) << call;
-        EXPECT_EQ(control("CurrentStatus"), kResting) << call;
-    }
-    control.TakeEvents();
-    control.Mouse(WM_LBUTTONDOWN, 251, 100, MK_LBUTTON);
-    control.Mouse(WM_LBUTTONUP, 251, 100);
-    EXPECT_EQ(control.CountOf(kEventChangeSelPos), 1) << "the click is taken";
-    EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
+    const Samples sound = Noise(16000 * 2);
+    const std::pair<const char*, std::function<void()>> plays[] = {
+        {"Play", [&] { EXPECT_EQ(control("Play"), kOk); }},
+        {"PlayRange", [&] { EXPECT_EQ(control("PlayRange", 0, 0), kOk); }},
+        {"the space bar", [&] { SendMessageA(control.container->ControlWindow(), WM_KEYDOWN, VK_SPACE, 1); }},
+    };
+    for (const auto& [name, play] : plays) {
+        SCOPED_TRACE(name);
+        Start(false);
+        Append(ToBytes(sound));
+        EXPECT_EQ(control("CurrentStatus"), kRecording) << "a stream counts as a take";
+        ASSERT_EQ(control("FinishAppendData"), kOk);
+        ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
+        for (const char* call : {"PausePlay", "ResumePlay", "PausePlay"}) {
+            EXPECT_EQ(control(call), 0) << call;
+            EXPECT_EQ(control("CurrentStatus"), kResting) << call;
+        }
+        control.TakeEvents();
+        if (name == plays[0].first) { // where the strip lies in a control that has shown nothing else
+            control.Mouse(WM_LBUTTONDOWN, 251, 100, MK_LBUTTON);
+            control.Mouse(WM_LBUTTONUP, 251, 100);
+            EXPECT_EQ(control.CountOf(kEventChangeSelPos), 1) << "the click is taken";
+        }
+        EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
 
-    // A Play takes the stream's end first, and then plays the take.
-    control("SetCursorPos", 0);
-    EXPECT_EQ(control("Play"), kOk);
-    EXPECT_EQ(control.CountOf(kEventEndPlay), 1) << "the stream's, inside Play";
-    EXPECT_EQ(control.Audio(), sound);
-    EXPECT_EQ(control("CurrentStatus"), kPlaying);
-    ASSERT_TRUE(WaitFor(kEventEndPlay, 2)) << "the Play's";
-    PumpMessages();
-    EXPECT_EQ(control.CountOf(kEventEndPlay), 2);
-    EXPECT_EQ(control("CurrentStatus"), kResting);
+        // Playing takes the stream's end first, and then plays the take.
+        play();
+        EXPECT_EQ(control.CountOf(kEventEndPlay), 1) << "the stream's, inside the call";
+        EXPECT_EQ(control.Audio(), sound);
+        EXPECT_EQ(control("PausePlay"), 1) << "the playback of the take is on";
+        EXPECT_EQ(control("StopPlay"), kOk);
+        PumpMessages();
+        EXPECT_EQ(control.CountOf(kEventEndPlay), 2);
+        EXPECT_EQ(control("CurrentStatus"), kResting);
+        control("Close");
+    }
 }
 
 // A block of 800 samples is one column of the strip.
