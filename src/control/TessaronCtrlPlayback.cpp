@@ -10,11 +10,12 @@ bool CTessaronCtrl::CanPlay() const
 
 // A player's device stays open after the data, and says that it plays, until it is stopped. So only the
 // control can tell whether a playback is on: not one whose end has come, even before that news is taken,
-// unless it is to start again; and never one that has nothing to play.
+// unless it is to start again; and never one that has nothing to play. Once a stream has played out, a
+// PlayRange of its take is what plays.
 CTessaronCtrl::PlayerUse CTessaronCtrl::PlaybackOn() const
 {
-    if (m_nPlayMode == PlayMode::Stream)
-        return m_bStreamEndOwed ? PlayerUse::Free : PlayerUse::Stream;
+    if (m_nPlayMode == PlayMode::Stream && !m_bStreamEndOwed)
+        return PlayerUse::Stream;
     if (!IsPlayerInUse() || m_pWavOut->IsRangeEmpty() || (m_bPlaybackEndOwed && !WillRepeat()))
         return PlayerUse::Free;
     return m_nPlayerUse;
@@ -34,11 +35,14 @@ bool CTessaronCtrl::IsTakeOn() const
 }
 
 // A stream that has played out is over, also while its end waits for the message loop, so a Play takes that
-// end first, with its EndPlay, as it does a playback's, and so does a PlayRange. Not while a call that it
-// came from stores the take.
+// end first, with its EndPlay, as it does a playback's; and so does a PlayRange, which would otherwise miss
+// the blocks that still wait. Not while a call that it came from stores the take,
+// nor from inside the work of one of the stream's blocks, whose next blocks would come inside it: the end
+// then waits until that work is done.
 void CTessaronCtrl::EndPlayedOutStream()
 {
-    if (m_nPlayMode == PlayMode::Stream && PlaybackOn() == PlayerUse::Free && !IsCollecting())
+    if (m_nPlayMode == PlayMode::Stream && PlaybackOn() != PlayerUse::Stream && !IsCollecting() &&
+        !m_StreamNotice.IsHeld())
         StopStream();
 }
 

@@ -34,6 +34,9 @@ public:
         /// From its own run, when it has more to tell than a turn takes: input gets its turn between, but
         /// whoever delivers what a stopped device owes runs it again at once.
         void PostAgain() noexcept;
+        /// On the owner's thread: work of one of the device's blocks is under way, whose handlers only a stop
+        /// of the device may enter again.
+        bool IsHeld() const { return m_nHolds > 0; }
 
     private:
         friend CNoticeQueue;

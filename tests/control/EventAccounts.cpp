@@ -9,19 +9,17 @@
 
 namespace {
 
-/// The calls that end a take of the microphone, a stream, or either (Play only a stream that has played out):
-/// the blocks that the take owes may come inside them, and so inside a handler that made them.
+/// The calls that end a take of the microphone, a stream, or either: the blocks that the take owes may come
+/// inside them, and so inside a handler that made them.
 struct Stop {
     const char* name;
     bool bMicrophone;
     bool bStream;
 };
 constexpr Stop kStops[] = {
-    {"StopRecord", true, false},    {"PauseRecorder", true, false},
-    {"StopPlay", false, true},      {"FinishAppendData", false, true},
-    {"Clean", true, true},          {"OpenFile", true, true},
-    {"Recorder", true, true},       {"RealTimePlay", true, true},
-    {"PlayWithFormat", true, true}, {"Play", false, true},
+    {"StopRecord", true, false},       {"PauseRecorder", true, false}, {"StopPlay", false, true},
+    {"FinishAppendData", false, true}, {"Clean", true, true},          {"OpenFile", true, true},
+    {"Recorder", true, true},          {"RealTimePlay", true, true},   {"PlayWithFormat", true, true},
     {"release", true, true},
 };
 

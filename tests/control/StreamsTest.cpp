@@ -93,14 +93,15 @@ TEST_F(StreamsLoopback, AStreamThatHasPlayedOutIsOverBeforeItsEndIsTaken)
         }
         EXPECT_EQ(control.CountOf(kEventEndPlay), 0);
 
-        // Playing takes the stream's end first, and then plays the take.
+        // Playing takes the stream's end first, with all its blocks, and then plays the take.
         play();
         EXPECT_EQ(control.CountOf(kEventEndPlay), 1) << "the stream's, inside the call";
         EXPECT_EQ(control.Audio(), sound);
         EXPECT_EQ(control("PausePlay"), 1) << "the playback of the take is on";
+        EXPECT_EQ(control("CurrentStatus"), kPausing);
         EXPECT_EQ(control("StopPlay"), kOk);
         PumpMessages();
-        EXPECT_EQ(control.CountOf(kEventEndPlay), 2);
+        EXPECT_EQ(control.CountOf(kEventEndPlay), 2) << "and the playback's";
         EXPECT_EQ(control("CurrentStatus"), kResting);
         control("Close");
     }
