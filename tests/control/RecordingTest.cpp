@@ -373,8 +373,11 @@ TEST_F(RecordingLoopback, WhatTheCallbackWritesAfterPlayingIsStored)
     g_playingControl = &control;
     control("SetSoundInCallBack", reinterpret_cast<long*>(PlayAndMark));
     StartRecording();
+    // Only once the take has ended: the blocks that wait meanwhile are stored by the stop, and pass the
+    // callback too.
+    const long stopped = control("StopRecord");
     control("SetSoundInCallBack", static_cast<long*>(nullptr));
-    ASSERT_EQ(control("StopRecord"), 1);
+    ASSERT_EQ(stopped, 1);
     const Samples audio = control.Audio();
     ASSERT_GE(audio.size(), 3 * 800u);
     EXPECT_EQ(std::ranges::count(audio, short{0x1111}), audio.size());
