@@ -36,9 +36,9 @@ bool CTessaronCtrl::IsTakeOn() const
 
 // A stream that has played out is over, also while its end waits for the message loop, so a Play takes that
 // end first, with its EndPlay, as it does a playback's; and so does a PlayRange, which would otherwise miss
-// the blocks that still wait. Not while a call that it came from stores the take,
-// nor from inside the work of one of the stream's blocks, whose next blocks would come inside it: the end
-// then waits until that work is done.
+// the blocks that still wait. Not while a call that it came from stores the take, nor from inside the work
+// of one of the stream's blocks, whose next blocks would come inside it: the end then waits until that work
+// is done.
 void CTessaronCtrl::EndPlayedOutStream()
 {
     if (m_nPlayMode == PlayMode::Stream && PlaybackOn() != PlayerUse::Stream && !IsCollecting() &&
