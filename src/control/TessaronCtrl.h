@@ -445,7 +445,6 @@ private:
     long BeginPush(const char* pBufData, long bytes);
     bool CloseStream();
     long StopStream();
-    void OnStreamEnded();
 
     // ---- TessaronCtrlStatus.cpp
     static long WholeSampleBytes(long long bytes);

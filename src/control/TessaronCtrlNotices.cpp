@@ -81,6 +81,7 @@ void CTessaronCtrl::TakePlayerNews()
 
 // One block a turn, with the notice queued again first when more wait: whoever delivers the queue meanwhile,
 // a handler that stops the device for one, then takes the rest in order, and input gets its turn between.
+// A last short block has a turn of its own too, so that its handlers find what those of the others do.
 void CTessaronCtrl::TakeStreamNews()
 {
     // Read first, so that every block played before the end is in the ring by now. The notice comes back
@@ -90,8 +91,15 @@ void CTessaronCtrl::TakeStreamNews()
         m_StreamNotice.PostAgain();
         AssembleBlocks(Unsigned(block));
     });
-    if (!bTaken && bEnded && m_bStreamEndOwed.exchange(false))
-        OnStreamEnded();
+    // Inside a call that ends the stream, that call stores the rest and takes the end.
+    if (bTaken || !bEnded || IsCollecting())
+        return;
+    if (m_BlockAssembly.Holds(1)) {
+        m_StreamNotice.PostAgain();
+        DrawFromBuffer(m_BlockAssembly.Take(Store().GetRecordBlockBytes()));
+    } else {
+        StopStream();
+    }
 }
 
 void CTessaronCtrl::TakeRecorderNews()

@@ -191,7 +191,9 @@ long CTessaronCtrl::FinishAppendData()
 {
     if (m_nStreamInput != StreamInput::RecordOnly)
         return m_RealTimeWaveOut.FinishAppend();
-    OnStreamEnded();
+    // Nothing plays it, so it has played out now.
+    m_bStreamEndOwed = true;
+    StopStream();
     return kOk;
 }
 
@@ -207,24 +209,24 @@ bool CTessaronCtrl::CloseStream()
     return true;
 }
 
+/// The one end of a stream, whoever takes it: the message loop, a call or a stop. The blocks that wait and
+/// the take come first, the take under the name in force now; only then, for a stream that has played out,
+/// the EndPlay, so that its handler finds the control at rest and whatever it starts starts afresh. A
+/// stream cut short ends without one.
 long CTessaronCtrl::StopStream()
 {
     const long stopped = m_RealTimeWaveOut.Stop();
-    if (CloseStream())
-        FinishTake(true);
+    // Read once the player's thread has gone, which tells its end before it leaves, and kept while the
+    // blocks are stored: the stream is over for their handlers too.
+    const bool bPlayedOut = m_bStreamEndOwed;
+    const bool bClosed = CloseStream();
+    m_bStreamEndOwed = false;
+    if (!bClosed)
+        return stopped;
+    FinishTake(!bPlayedOut);
+    if (bPlayedOut)
+        FireEvent(kEventEndPlay);
     return stopped;
-}
-
-void CTessaronCtrl::OnStreamEnded()
-{
-    LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | ");
-    m_RealTimeWaveOut.Stop();
-    if (!CloseStream())
-        return;
-    const unsigned take = m_nTake;
-    FireEvent(kEventEndPlay);
-    if (take == m_nTake)
-        FinishTake(false);
 }
 
 void CTessaronCtrl::SetPlayVolThreshold(float gain)

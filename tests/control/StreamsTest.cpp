@@ -44,8 +44,13 @@ TEST_F(StreamsLoopback, APlayedStreamIsHeardAndKeptSampleForSample)
 
     EXPECT_EQ(listener.Heard(sound.size()), sound);
     EXPECT_EQ(control.Audio(), Join({sound, Samples(799)}));
-    const Events events = control.TakeEvents();
-    EXPECT_EQ(*(std::ranges::find(events, Event{kEventEndPlay}) - 1), (Event{kEventNewDataComing, {26}}));
+    Events events = control.TakeEvents();
+    std::erase_if(events, [](const Event& event) {
+        return event.id != kEventNewDataComing && event.id != kEventEndPlay;
+    });
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), Event{kEventEndPlay});
+    EXPECT_EQ(events.end()[-2], (Event{kEventNewDataComing, {26}})) << "every block before the end";
 }
 
 TEST_F(StreamsLoopback, AStoppedStreamKeepsWhatWasPlayedAtFullLevel)
@@ -105,6 +110,138 @@ TEST_F(StreamsLoopback, AStreamThatHasPlayedOutIsOverBeforeItsEndIsTaken)
         EXPECT_EQ(control("CurrentStatus"), kResting);
         control("Close");
     }
+}
+
+// Whoever takes the end of a stream that has played out, the message loop or a call, its EndPlay finds the
+// stream over: the take stored under the name in force then, the control at rest, and what the handler
+// starts started afresh, a playback ending with an EndPlay of its own.
+TEST_F(StreamsLoopback, WhenAStreamsEndPlayFiresTheStreamIsOver)
+{
+    const Samples sound = Noise(3900);
+    const Samples take = Join({sound, Samples(100)});
+    const struct {
+        const char* name;
+        std::function<void()> take;
+        bool bPlays; // and so stops what the handler played, and then plays itself
+    } takers[] = {
+        {"the message loop", [&] { EXPECT_TRUE(WaitFor(kEventEndPlay)); }, false},
+        {"StopPlay",
+         [&] {
+             ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
+             EXPECT_EQ(control("StopPlay"), 1);
+         },
+         false},
+        {"Play",
+         [&] {
+             ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
+             EXPECT_EQ(control("Play"), kOk);
+         },
+         true},
+    };
+    const struct {
+        const char* name;
+        std::function<long()> start;
+        long started; // the answer of a start
+        long status;  // right after the handler
+    } starts[] = {
+        {"Play", [&] { return control("Play"); }, kOk, kPlaying},
+        {"Recorder", [&] { return control("Recorder"); }, 1, kRecording},
+    };
+    for (const auto& taker : takers) {
+        for (const auto& [startName, start, started, status] : starts) {
+            SCOPED_TRACE(testing::Message()
+                         << taker.name << " takes the end, the handler calls " << startName);
+            const std::string first = folder / "first.wav", next = folder / "next.wav";
+            control.SetParam("OriRecordFile", first);
+            std::optional<long> seen, answer;
+            bool bFileReady = false;
+            control.sink->handler = [&](DISPID id, auto) {
+                if (id != kEventEndPlay || seen)
+                    return;
+                seen = control("CurrentStatus");
+                bFileReady = ReadWav(first) == take;
+                control.SetParam("OriRecordFile", next);
+                answer = start();
+                EXPECT_EQ(control("CurrentStatus"), status);
+            };
+            Start(false);
+            Append(WavBytes(sound));
+            ASSERT_EQ(control("FinishAppendData"), kOk);
+            taker.take();
+            ASSERT_TRUE(seen);
+            EXPECT_EQ(*seen, kResting);
+            EXPECT_TRUE(bFileReady) << "the take is stored before its EndPlay";
+            EXPECT_EQ(answer, started);
+
+            const bool bPlayed = startName == starts[0].name;
+            const long ends = 1 + bPlayed + (taker.bPlays && bPlayed);
+            if (!bPlayed) {
+                ASSERT_TRUE(WaitUntil([&] { return control.Float("AudioLength") > 0; }));
+            }
+            control("StopRecord");
+            EXPECT_TRUE(WaitUntil([&] { return control.CountOf(kEventEndPlay) >= ends; }));
+            PumpMessages();
+            EXPECT_EQ(control.CountOf(kEventEndPlay), ends) << "one for the stream and each playback";
+            EXPECT_EQ(ReadWav(first), take);
+            EXPECT_EQ(bPlayed, !Exists(next)) << "the handler's take has its own name";
+            control.sink->handler = nullptr;
+            control("StopPlay");
+            control("Clean");
+            DeleteFileA(next.c_str());
+            control.TakeEvents();
+        }
+    }
+}
+
+// The handler of a stream's last block may open a file, whether that block is whole or short: a short one
+// has a turn of its own too, before the end.
+TEST_F(StreamsLoopback, TheHandlerOfAStreamsLastBlockMayOpenAFile)
+{
+    const Samples other = Noise(1600, 2);
+    const std::string path = folder / "other.wav";
+    WriteWav(path, other);
+    for (const long samples : {4000L, 3900L}) {
+        SCOPED_TRACE(samples);
+        std::optional<long> answer;
+        control.sink->handler = [&](DISPID id, std::span<VARIANT> arguments) {
+            if (id == kEventNewDataComing && arguments[0].lVal == 5)
+                answer = control("OpenFile", path);
+        };
+        Start(false);
+        Append(WavBytes(Noise(samples)));
+        ASSERT_EQ(control("FinishAppendData"), kOk);
+        ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer, kOk);
+        EXPECT_EQ(control.Audio(), other);
+        control.sink->handler = nullptr;
+        control("Close");
+        PumpMessages();
+        control.TakeEvents();
+    }
+}
+
+// A chain of prompts, each one started from the EndPlay of the one before under a name of its own.
+TEST_F(StreamsLoopback, EachStreamStartedFromTheEndOfTheLastIsKeptUnderItsOwnName)
+{
+    const Samples prompts[] = {Noise(4000, 1), Noise(4800, 2), Noise(2400, 3)};
+    const auto path = [&](std::size_t prompt) {
+        return folder / ("prompt" + std::to_string(prompt) + ".wav");
+    };
+    std::size_t next = 0;
+    const auto play = [&] {
+        control.SetParam("OriRecordFile", path(next));
+        Start(false);
+        Append(WavBytes(prompts[next++]));
+        EXPECT_EQ(control("FinishAppendData"), kOk);
+    };
+    control.sink->handler = [&](DISPID id, auto) {
+        if (id == kEventEndPlay && next < std::size(prompts))
+            play();
+    };
+    play();
+    ASSERT_TRUE(WaitFor(kEventEndPlay, std::size(prompts)));
+    for (std::size_t prompt = 0; prompt < std::size(prompts); ++prompt)
+        EXPECT_EQ(ReadWav(path(prompt)), prompts[prompt]) << prompt;
 }
 
 // A block of 800 samples is one column of the strip.
