@@ -257,16 +257,24 @@ private:
                                          OLEMISC_RECOMPOSEONRESIZE;
 
     /// Runs `stop` until a round finds nothing started anew. Whatever the handlers of its events start, the
-    /// next round stops, with the events of that: every playback ends with its EndPlay and every block of a
-    /// take with its events. What the handlers of that round try to start is refused, so that a host which
-    /// starts something from every such event still comes to rest.
+    /// next stop stops, with the events of that: every playback ends with its EndPlay and every block of a
+    /// take with its events. What handlers try to start from the second round on, or from the EndPlay of a
+    /// playback that a handler began meanwhile, is refused, so that a host which starts something from every
+    /// such event still comes to rest. The rounds are those of the call that the host made: a call nested in
+    /// one of them, from a handler or from the stop itself, counts none of its own, though its going round
+    /// again is a further round of the host's call too.
     template <class Stop>
     void BringToRest(Stop stop)
     {
+        const bool bOutermost = m_nRestRound == 0;
+        m_nRest += bOutermost;
+        const scope_exit done([this, bOutermost] {
+            if (bOutermost)
+                m_nRestRound = 0;
+        });
         for (int round = 1;; ++round) {
+            m_nRestRound = std::max(m_nRestRound, round);
             const unsigned starts = m_nStarts;
-            m_nRestDepth += round;
-            const scope_exit done([this, round] { m_nRestDepth -= round; });
             stop();
             if (starts == m_nStarts)
                 return;
@@ -402,7 +410,7 @@ private:
     bool WillRepeat() const;
     void EndPlayedOutStream();
     bool CanPlay() const;
-    long StartPlay(std::optional<SampleRange> again, bool bPaused);
+    long StartPlay(bool bPaused);
     SampleRange RangeToPlay();
     long StartPlayer(SampleRange range, bool bPaused);
     void HaltPlayer();
@@ -535,7 +543,6 @@ private:
     Status m_nStatus = Status::Resting;       // for whoever looks at a dump: nothing reads it
     PlayerUse m_nPlayerUse = PlayerUse::Free; // stays while paused
     PlayState m_nPlayState = PlayState::Resting;
-    SampleRange m_PlayedRange{kNone, kNone}; // of the last Play(), which a repeat plays again
     bool m_bStoppedByUser = false;
 
     // The take: a recording, a stream, or data that the host pushes
@@ -546,9 +553,13 @@ private:
     bool m_bTwoChannelTake = false;
     bool m_bAssembling = false; // AppendPlayData() is storing blocks
     bool m_bResettingView = false;
-    unsigned m_nTake = 0;   // changes when a take ends, which tells a method that a handler got there first
-    unsigned m_nStarts = 0; // playbacks, takes and files begun, which a call that brings the control to rest
-    int m_nRestDepth = 0;   // stops again; the rounds of it under way
+    unsigned m_nTake = 0; // changes when a take ends, which tells a method that a handler got there first
+    unsigned m_nStarts =
+        0;                // playbacks, takes and files that the host opens, which a call that brings to rest
+    int m_nRestRound = 0; // stops again; the round of the host's call under way, 0 for none
+    unsigned m_nRest = 0; // numbers the host's calls that bring the control to rest
+    unsigned m_nPlaybackRest = 0;   // the one under way when the playback on began, else 0
+    bool m_bEndOfRestStart = false; // the EndPlay of a playback that began while the control came to rest
     std::optional<unsigned> m_nCollectedTake; // while its last blocks are being stored
     StreamInput m_nStreamInput = StreamInput::None;
     bool m_bFirstAppend = false;

@@ -9,7 +9,9 @@ long CTessaronCtrl::OpenFile(const char* szWavFileName)
     LOG_DEBUG("CTessaronCtrl::OpenFile(szWavFileName:%s) | ", szWavFileName);
     if (LeavesEndToCaller("CTessaronCtrl::OpenFile()") || !MayStart("CTessaronCtrl::OpenFile()"))
         return kFailed;
-    return Open(szWavFileName);
+    const long result = Open(szWavFileName);
+    m_nStarts += result == kOk;
+    return result;
 }
 
 long CTessaronCtrl::Open(const std::string& name)
@@ -61,7 +63,6 @@ long CTessaronCtrl::Load(const std::string& path)
     const long result = m_draw.LoadWavFile(path, m_nOpenFileKind, &m_WavHeader, pcm);
     m_bIsFileLoaded = result == kOk;
     if (m_bIsFileLoaded) {
-        ++m_nStarts;
         m_wfx =
             m_nOpenFileKind == kWavFile ? PcmFormat(m_WavHeader.sampleRate, m_WavHeader.bitsPerSample) : pcm;
         RememberShownRange();

@@ -57,11 +57,11 @@ long CTessaronCtrl::Play()
     LOG_DEBUG("CTessaronCtrl::Play() | ");
     if (!HasData())
         LOG_ERROR("CTessaronCtrl::Play: no data to play.\n");
-    return StartPlay(std::nullopt, false);
+    return StartPlay(false);
 }
 
-/// Plays `again`, else the range that the view gives once whatever played has stopped.
-long CTessaronCtrl::StartPlay(std::optional<SampleRange> again, bool bPaused)
+/// Plays the range that the view gives once whatever played has stopped.
+long CTessaronCtrl::StartPlay(bool bPaused)
 {
     EndPlayedOutStream();
     if (!CanPlay())
@@ -72,12 +72,11 @@ long CTessaronCtrl::StartPlay(std::optional<SampleRange> again, bool bPaused)
     if (!CanPlay() || (!m_bIsFileLoaded && RecordLength() == 0))
         return kOk;
 
-    const SampleRange range = again ? *again : RangeToPlay();
+    const SampleRange range = RangeToPlay();
     SetPlayPosition(range.start);
     SizeBlockForFormat();
     if (const long result = StartPlayer(range, bPaused); result != kOk)
         return result;
-    m_PlayedRange = range;
     m_nPlayerUse = PlayerUse::Play;
     m_nPlayState = bPaused ? PlayState::Paused : PlayState::Playing;
     m_draw.m_bShowPlayCursor = true;
@@ -121,6 +120,7 @@ long CTessaronCtrl::StartPlayer(SampleRange range, bool bPaused)
 {
     m_bBufferLenFixed = true;
     m_bStoppedByUser = false;
+    m_nPlaybackRest = m_nRestRound > 0 ? m_nRest : 0;
     const long result =
         m_pWavOut->PlayData(range.start, range.end, &m_wfx,
                             m_bIsFileLoaded ? CMyWavOut::kWaveData : CMyWavOut::kRecordBuffers, bPaused);
@@ -230,19 +230,25 @@ void CTessaronCtrl::OnBlockPlayed()
 void CTessaronCtrl::OnPlaybackEnded()
 {
     LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | ");
-    const bool bPlay = std::exchange(m_nPlayerUse, PlayerUse::Free) == PlayerUse::Play;
+    m_nPlayerUse = PlayerUse::Free;
     const bool bPaused = std::exchange(m_nPlayState, PlayState::Resting) == PlayState::Paused;
     m_draw.m_bShowPlayCursor = false;
     if (GetSafeHwnd())
         LOG_INFO("CTessaronCtrl::EndOfPlaying() | EndOfPlaying m_hwnd != NULL");
     InvalidateControl();
 
-    // The handler may stop it, turn repeat off or start a playback of its own. A pause after the end, while
-    // the playback was still on, holds the repeat until ResumePlay().
+    // The handler may stop it, turn repeat off, start a playback of its own, or change what there is to play:
+    // the repeat plays what a Play would play now. A pause after the end, while the playback was still on,
+    // holds the repeat until ResumePlay().
     const bool bRepeat = WillRepeat();
-    FireEvent(kEventEndPlay);
+    {
+        // A playback that a handler began while a call brings the control to rest is that call's second stop.
+        const scope_exit restore([this, outer = m_bEndOfRestStart] { m_bEndOfRestStart = outer; });
+        m_bEndOfRestStart = m_nRestRound > 0 && m_nPlaybackRest == m_nRest;
+        FireEvent(kEventEndPlay);
+    }
     if (bRepeat && WillRepeat() && !IsPlayerInUse()) {
         LOG_DEBUG("CTessaronCtrl::EndOfPlaying() | Repeat playing");
-        StartPlay(bPlay ? std::optional(m_PlayedRange) : std::nullopt, bPaused);
+        StartPlay(bPaused);
     }
 }

@@ -6,16 +6,17 @@
 namespace {
 
 constexpr long kDefaultCutoffLevel = 30000;
-// The rounds of rest under way, counting those of calls made from their handlers, past which nothing starts.
-constexpr int kRestDepth = 2;
+// The round of rest of the host's call from which nothing that a handler tries starts.
+constexpr int kRefusingRound = 2;
 
 } // namespace
 
 bool CTessaronCtrl::MayStart(const char* method) const
 {
-    if (m_nRestDepth < kRestDepth)
+    if (m_nRestRound < kRefusingRound && !m_bEndOfRestStart)
         return true;
-    LOG_INFO("%s | refused: what the handler starts is stopped again by the call that it came from", method);
+    // The host is answered otherwise than it asked, so this shows at the shipped log level.
+    LOG_WARN("%s | refused: what the handler starts is stopped again by the call that it came from", method);
     return false;
 }
 

@@ -104,45 +104,54 @@ TEST_F(PlaybackLoopback, APlaybackThatAHandlerStartsWhileACallStopsAnotherEndsTo
         {"PlayRange", [&] { return control("PlayRange", 0, 16000); }},
         {"Play", [&] { return control("Play"); }},
     };
+    // A PlayRange shows no playback, so the calls that clear for a take or a file stop it only in the
+    // calls that they nest, which count no rounds of their own.
+    const std::pair<const char*, std::function<long()>> firsts[] = {
+        {"Play", [&] { return control("Play"); }},
+        {"PlayRange", [&] { return control("PlayRange", 0, 48000); }},
+    };
     for (const auto& [callName, call, bPlays] : calls) {
         for (const auto& [startName, start] : starts) {
-            for (const bool bEveryTime : {false, true}) {
-                SCOPED_TRACE(testing::Message() << callName << " stops, the handler calls " << startName
-                                                << (bEveryTime ? " every time" : " once"));
-                Open(sound);
-                bool bActing = false;
-                long started = 0;
-                std::vector<long> answers;
-                control.sink->handler = [&](DISPID id, auto) {
-                    if (id != kEventEndPlay || !bActing)
-                        return;
-                    answers.push_back(start());
-                    started += answers.back() == kOk;
-                    bActing = bEveryTime;
-                };
-                ASSERT_EQ(control("Play"), kOk);
-                bActing = true;
-                started += call() == kOk && bPlays;
-                bActing = false;
-                ASSERT_FALSE(answers.empty());
-                EXPECT_EQ(answers.front(), kOk) << "a start from the first EndPlay";
-                if (bEveryTime) {
-                    EXPECT_EQ(answers.back(), kFailed) << "refused from the EndPlay of what that started";
-                    EXPECT_LE(answers.size(), 2u) << "and so at the second stop at the latest";
-                }
-                EXPECT_EQ(std::ranges::count(answers, kOk) + std::ranges::count(answers, kFailed),
-                          answers.size());
+            for (const auto& [firstName, first] : firsts) {
+                for (const bool bEveryTime : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << callName << " stops a " << firstName << ", the handler calls "
+                                 << startName << (bEveryTime ? " every time" : " once"));
+                    Open(sound);
+                    bool bActing = false;
+                    long started = 0;
+                    std::vector<long> answers;
+                    control.sink->handler = [&](DISPID id, auto) {
+                        if (id != kEventEndPlay || !bActing)
+                            return;
+                        answers.push_back(start());
+                        started += answers.back() == kOk;
+                        bActing = bEveryTime;
+                    };
+                    ASSERT_EQ(first(), kOk);
+                    bActing = true;
+                    started += call() == kOk && bPlays;
+                    bActing = false;
+                    ASSERT_FALSE(answers.empty());
+                    EXPECT_EQ(answers.front(), kOk) << "a start from the first EndPlay";
+                    if (bEveryTime) {
+                        EXPECT_EQ(answers.back(), kFailed) << "refused from the EndPlay of what that started";
+                        EXPECT_LE(answers.size(), 2u) << "and so at the second stop at the latest";
+                    }
+                    EXPECT_EQ(std::ranges::count(answers, kOk) + std::ranges::count(answers, kFailed),
+                              answers.size());
 
-                control("StopPlay");
-                control("StopRecord");
-                control("StopPlay");
-                EXPECT_TRUE(WaitUntil([&] { return control.CountOf(kEventEndPlay) >= started + 1; }));
-                Sleep(200);
-                PumpMessages();
-                EXPECT_EQ(control.CountOf(kEventEndPlay), started + 1) << "one EndPlay for each playback";
-                control.sink->handler = nullptr;
-                control("Clean");
-                control("Close");
+                    control("StopPlay");
+                    control("StopRecord");
+                    control("StopPlay");
+                    EXPECT_TRUE(WaitUntil([&] { return control.CountOf(kEventEndPlay) >= started + 1; }));
+                    Sleep(200);
+                    PumpMessages();
+                    EXPECT_EQ(control.CountOf(kEventEndPlay), started + 1) << "one EndPlay for each playback";
+                    control.sink->handler = nullptr;
+                    control("Clean");
+                    control("Close");
+                }
             }
         }
     }
@@ -192,6 +201,30 @@ TEST_F(PlaybackLoopback, RepeatsUntilStoppedButNotAnEmptyRange)
     control("Play");
     ASSERT_TRUE(WaitFor(kEventEndPlay));
     EXPECT_EQ(control("CurrentStatus"), kResting);
+}
+
+// A repeat plays what a Play would play when it starts, here all of the file that the handler of the
+// EndPlay before it has opened.
+TEST_F(PlaybackLoopback, ARepeatPlaysWhatAPlayWouldPlayNow)
+{
+    const Samples first = Noise(16000, 1), second = Noise(4000, 2);
+    const std::string other = folder / "other.wav";
+    WriteWav(other, second);
+    Open(first);
+    control("SetSelectRange", 8000, 12000);
+    control.Put("IsRepeatPlay", 1);
+    long ended = 0;
+    control.sink->handler = [&](DISPID id, auto) {
+        if (id == kEventEndPlay && ++ended == 1)
+            EXPECT_EQ(control("OpenFile", other), kOk);
+        else if (id == kEventEndPlay)
+            control.Put("IsRepeatPlay", 0);
+    };
+    Listener listener;
+    ASSERT_EQ(control("Play"), kOk);
+    ASSERT_TRUE(WaitUntil([&] { return ended == 2; }));
+    const Samples played = Join({Slice(first, 8000, 12000), second});
+    EXPECT_EQ(listener.Heard(played.size()), played);
 }
 
 /// Waits until a device has told the control something, without letting the control take it: the news waits

@@ -383,6 +383,41 @@ TEST_F(RecordingLoopback, WhatTheCallbackWritesAfterPlayingIsStored)
     EXPECT_EQ(std::ranges::count(audio, short{0x1111}), audio.size());
 }
 
+// The rounds of a stop are those of the call that the host made: the handler of a block that the call owes
+// starts a playback in its first round, whatever the call nests, and the next round stops it.
+TEST_F(RecordingLoopback, WhatAHandlerStartsInAStopsFirstRoundStarts)
+{
+    const std::string other = folder / "other.wav";
+    WriteWav(other, Noise(1600));
+    const std::pair<const char*, std::function<long()>> calls[] = {
+        {"StopRecord", [&] { return control("StopRecord"); }},
+        {"Clean", [&] { return control("Clean"); }},
+        {"RealTimePlay", [&] { return control("RealTimePlay", HostBytes(std::string(kStreamFormat))); }},
+        {"Recorder", [&] { return control("Recorder"); }},
+        {"OpenFile", [&] { return control("OpenFile", other); }},
+    };
+    control("SetBufferLenInMs", 10);
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(control("Recorder"), 1);
+        Sleep(100); // blocks wait for the call
+        control.TakeEvents();
+        bool bActing = true;
+        std::optional<long> answer;
+        control.sink->handler = [&](DISPID id, auto) {
+            if (id == kEventNewDataComing && bActing && !answer)
+                answer = control("PlayRange", 0, 800);
+        };
+        call();
+        bActing = false;
+        EXPECT_EQ(answer, kOk);
+        control.sink->handler = nullptr;
+        for (const char* stop : {"StopPlay", "StopRecord", "Clean", "Close"})
+            control(stop);
+        PumpMessages();
+    }
+}
+
 // A handler that asks at every block for what ends the take leaves that to the first such call: the blocks
 // that wait come inside that one, each with its events, and they all reach the take's file.
 TEST_F(RecordingLoopback, AHandlerThatEndsTheTakeAtEveryBlockLeavesItToTheFirstEnd)
