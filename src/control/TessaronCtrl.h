@@ -234,6 +234,9 @@ private:
     /// The microphone of the take. A paused recorder is still a recording, which nothing else may end.
     enum class RecorderState { Off, Running, Paused };
     enum class StreamInput { None, Played, RecordOnly };
+    /// What a call from a block in the host's hands has left for after that block is stored, weakest first.
+    /// From End on, the take's end is under way.
+    enum class AfterBlock { Nothing, Deliver, End, Clean };
     enum class Status {
         Resting = 0,
         Playing = 1,
@@ -282,6 +285,8 @@ private:
     }
     bool MayStart(const char* method) const;
     bool LeavesEndToCaller(const char* method) const;
+    bool LeavesToBlockInHand(AfterBlock owed, const char* method);
+    bool RefusesInHand(const char* method) const;
 
     template <class Value>
     void SetProperty(Value& property, const Value& value)
@@ -427,7 +432,10 @@ private:
     void BeginTake(const WAVEFORMATEX& format);
     void LeaveRecordView();
     bool HasUnsavedTake() const { return m_bIsRecording && !(m_draw.m_bDrawFromBuffer && m_bTakeSaved); }
-    bool IsCollecting() const { return m_nCollectedTake == m_nTake; }
+    /// The take's end is under way: its last blocks are being stored, or a block in the host's hands has
+    /// asked for it.
+    bool IsCollecting() const { return m_nCollectedTake == m_nTake || m_nAfterBlock >= AfterBlock::End; }
+    void StopTakeDevice();
     /// The device whose blocks the take is made of.
     CNoticeQueue::CStanding& TakeNotice()
     {
@@ -442,6 +450,9 @@ private:
     // ---- TessaronCtrlBlocks.cpp
     void TakeStereoBlock(std::span<const std::uint8_t> frames);
     void OfferBothChannels(const Bytes& left, Bytes right);
+    void HandToHost(CNoticeQueue::CStanding& device, const CNoticeQueue::Notice& show,
+                    CNoticeQueue::Notice store);
+    void FinishAfterBlock();
     void AssembleBlocks(std::span<const std::uint8_t> data);
     Bytes PadToBlock(Bytes data);
     void DrawFromBuffer(Bytes data);
@@ -561,6 +572,10 @@ private:
     unsigned m_nPlaybackRest = 0;   // the one under way when the playback on began, else 0
     bool m_bEndOfRestStart = false; // the EndPlay of a playback that began while the control came to rest
     std::optional<unsigned> m_nCollectedTake; // while its last blocks are being stored
+    int m_nBlocksHanded = 0;                  // to the host and not yet stored
+    int m_nBlocksInHand = 0;                  // of those, the ones that the host holds
+    AfterBlock m_nAfterBlock = AfterBlock::Nothing;
+    unsigned m_nAfterBlockTake = 0; // whose block asked for it
     StreamInput m_nStreamInput = StreamInput::None;
     bool m_bFirstAppend = false;
     SoundInCallBack m_pSoundInCallBack = nullptr;

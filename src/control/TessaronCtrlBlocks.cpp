@@ -62,11 +62,57 @@ void CTessaronCtrl::OfferBothChannels(const Bytes& left, Bytes right)
         AssembleBlocks(kept.Bytes().first(std::clamp(offered->length, 0L, kept.Size())));
     };
     m_Notices.RunUnbroken(
-        m_RecorderNotice, [&] { m_Notices.RunUnbroken(m_RecorderNotice, offerLeft, keepLeft); },
+        m_RecorderNotice, [&] { HandToHost(m_RecorderNotice, offerLeft, keepLeft); },
         [this, right = std::move(right)] {
             ChannelData data(right);
             FireEvent(kEventRightChannelDataComingCanChange, &data.array.get(), &data.length);
         });
+}
+
+/// Runs `show`, in which the host holds a block and may change it, then `store`, which keeps the block as the
+/// host left it, as work of `device`. What a call from `show` has left for after the block, such as the end
+/// of the take, runs once the outermost block that was handed over is stored.
+void CTessaronCtrl::HandToHost(CNoticeQueue::CStanding& device, const CNoticeQueue::Notice& show,
+                               CNoticeQueue::Notice store)
+{
+    {
+        ++m_nBlocksHanded;
+        const scope_exit stored([this] { --m_nBlocksHanded; });
+        m_Notices.RunUnbroken(
+            device,
+            [&] {
+                ++m_nBlocksInHand;
+                const scope_exit back([this] { --m_nBlocksInHand; });
+                show();
+            },
+            std::move(store));
+    }
+    if (m_nBlocksHanded == 0)
+        FinishAfterBlock();
+}
+
+/// Unless a handler of the block has ended the take meanwhile; a Clean drops whatever there is.
+void CTessaronCtrl::FinishAfterBlock()
+{
+    const AfterBlock owed = std::exchange(m_nAfterBlock, AfterBlock::Nothing);
+    if (owed != AfterBlock::Clean && m_nAfterBlockTake != m_nTake)
+        return;
+    switch (owed) {
+    case AfterBlock::Nothing:
+        break;
+    case AfterBlock::Deliver:
+        m_Notices.Deliver(TakeNotice());
+        break;
+    case AfterBlock::End:
+        if (m_nPlayMode == PlayMode::Stream)
+            StopStream();
+        else
+            EndRecording();
+        break;
+    case AfterBlock::Clean:
+        Clean();
+        break;
+    }
 }
 
 void CTessaronCtrl::AssembleBlocks(std::span<const std::uint8_t> data)
@@ -92,7 +138,7 @@ void CTessaronCtrl::DrawFromBuffer(Bytes data)
         if (const SoundInCallBack callback = m_pSoundInCallBack)
             CallHost([&] { callback(reinterpret_cast<char*>(block->data()), nBytes, 0, this); });
     };
-    m_Notices.RunUnbroken(TakeNotice(), showToHost, [this, block, nBytes] { StoreBlock(*block, nBytes); });
+    HandToHost(TakeNotice(), showToHost, [this, block, nBytes] { StoreBlock(*block, nBytes); });
 }
 
 void CTessaronCtrl::StoreBlock(Bytes block, long nBytes)

@@ -7,7 +7,8 @@
 long CTessaronCtrl::OpenFile(const char* szWavFileName)
 {
     LOG_DEBUG("CTessaronCtrl::OpenFile(szWavFileName:%s) | ", szWavFileName);
-    if (LeavesEndToCaller("CTessaronCtrl::OpenFile()") || !MayStart("CTessaronCtrl::OpenFile()"))
+    if (LeavesEndToCaller("CTessaronCtrl::OpenFile()") || RefusesInHand("CTessaronCtrl::OpenFile()") ||
+        !MayStart("CTessaronCtrl::OpenFile()"))
         return kFailed;
     const long result = Open(szWavFileName);
     m_nStarts += result == kOk;

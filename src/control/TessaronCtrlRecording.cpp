@@ -31,6 +31,32 @@ bool CTessaronCtrl::LeavesEndToCaller(const char* method) const
     return true;
 }
 
+/// A call from a block that the host holds, in the sound-in callback or as the left channel, that would store
+/// that block, by ending the take or by delivering what the recorder owes, leaves that until the block is
+/// stored: inside the call it would be kept as it came, not as the host leaves it. An end stops the take's
+/// device at once, so that nothing comes after the blocks that wait.
+bool CTessaronCtrl::LeavesToBlockInHand(AfterBlock owed, const char* method)
+{
+    if (m_nBlocksInHand == 0)
+        return false;
+    LOG_INFO("%s | done once the block that the host holds is stored", method);
+    if (owed >= AfterBlock::End)
+        StopTakeDevice();
+    m_nAfterBlock = std::max(m_nAfterBlock, owed);
+    m_nAfterBlockTake = m_nTake;
+    return true;
+}
+
+/// What would end the take and start something new is refused from a block that the host holds, whose take
+/// cannot end before that block is stored.
+bool CTessaronCtrl::RefusesInHand(const char* method) const
+{
+    if (m_nBlocksInHand == 0)
+        return false;
+    LOG_WARN("%s | refused: the take cannot end while the host holds one of its blocks", method);
+    return true;
+}
+
 /// Nothing when the host has set a width or a rate that cannot be recorded.
 std::optional<WAVEFORMATEX> CTessaronCtrl::RecordFormat() const
 {
@@ -44,7 +70,8 @@ std::optional<WAVEFORMATEX> CTessaronCtrl::RecordFormat() const
 long CTessaronCtrl::Recorder()
 {
     LOG_DEBUG("CTessaronCtrl::Recorder() | ");
-    if (LeavesEndToCaller("CTessaronCtrl::Recorder()") || !MayStart("CTessaronCtrl::Recorder()"))
+    if (LeavesEndToCaller("CTessaronCtrl::Recorder()") || RefusesInHand("CTessaronCtrl::Recorder()") ||
+        !MayStart("CTessaronCtrl::Recorder()"))
         return FALSE;
     BringToRest([this] { ClearForTake(); });
     if (const auto format = RecordFormat(); format && StartRecorder(*format)) {
@@ -125,7 +152,8 @@ long CTessaronCtrl::PauseRecorder()
     m_nRecorder = RecorderState::Paused;
     m_nStatus = Status::RecordPaused;
     UpdateDisplay();
-    m_Notices.Deliver(m_RecorderNotice);
+    if (!LeavesToBlockInHand(AfterBlock::Deliver, "CTessaronCtrl::PauseRecorder()"))
+        m_Notices.Deliver(m_RecorderNotice);
     return kOk;
 }
 
@@ -143,6 +171,8 @@ long CTessaronCtrl::StopRecord()
 long CTessaronCtrl::EndRecording()
 {
     m_pWaveIn->StopRecording();
+    if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopRecord()"))
+        return TRUE;
     if (!CollectTake(m_RecorderNotice))
         return TRUE;
     if (std::exchange(m_bTwoChannelTake, false))
@@ -193,6 +223,15 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     return saved;
 }
 
+/// The input of a stream that the host hands over closes with its player.
+void CTessaronCtrl::StopTakeDevice()
+{
+    if (m_nPlayMode != PlayMode::Stream)
+        return m_pWaveIn->StopRecording();
+    m_RealTimeWaveOut.Stop();
+    m_nStreamInput = StreamInput::None;
+}
+
 void CTessaronCtrl::ResetRecordView()
 {
     // A handler that ends the take from one of these events is not told again.
@@ -215,6 +254,8 @@ long CTessaronCtrl::Clean()
 {
     LOG_DEBUG("CTessaronCtrl::Clean() | ");
     if (LeavesEndToCaller("CTessaronCtrl::Clean()"))
+        return TRUE;
+    if (LeavesToBlockInHand(AfterBlock::Clean, "CTessaronCtrl::Clean()"))
         return TRUE;
     // Saving a take once more would use up the file name that the host has set for the next one. A take
     // that cannot be saved under the host's name goes to a temp file at the second try.

@@ -110,7 +110,8 @@ void CTessaronCtrl::SetBufferData(char* pBufData, long nBufLen)
 long CTessaronCtrl::RealTimePlay(VARIANT* pPlayParam)
 {
     LOG_DEBUG("CTessaronCtrl::RealTimePlay(pParamNameVAT:0X%x) | ", log_address(pPlayParam));
-    if (LeavesEndToCaller("CTessaronCtrl::RealTimePlay()") || !MayStart("CTessaronCtrl::RealTimePlay()"))
+    if (LeavesEndToCaller("CTessaronCtrl::RealTimePlay()") ||
+        RefusesInHand("CTessaronCtrl::RealTimePlay()") || !MayStart("CTessaronCtrl::RealTimePlay()"))
         return kFailed;
     BringToRest([this] {
         StopPlay();
@@ -216,6 +217,8 @@ bool CTessaronCtrl::CloseStream()
 long CTessaronCtrl::StopStream()
 {
     const long stopped = m_RealTimeWaveOut.Stop();
+    if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()"))
+        return stopped;
     // Read once the player's thread has gone, which tells its end before it leaves, and kept while the
     // blocks are stored: the stream is over for their handlers too.
     const bool bPlayedOut = m_bStreamEndOwed;

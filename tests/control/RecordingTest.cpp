@@ -383,6 +383,161 @@ TEST_F(RecordingLoopback, WhatTheCallbackWritesAfterPlayingIsStored)
     EXPECT_EQ(std::ranges::count(audio, short{0x1111}), audio.size());
 }
 
+std::function<long()> g_callFromFourthBlock;
+std::vector<long> g_answersFromFourthBlock;
+std::vector<long> g_lengthsCalledBack;
+
+/// Marks the first three blocks with 0x22, and those from the fourth on with 0x11, which it writes after
+/// its call.
+void CallFromTheFourthOnAndMark(char* data, long length, long, void*)
+{
+    g_lengthsCalledBack.push_back(length);
+    const bool bCalling = g_lengthsCalledBack.size() >= 4;
+    if (bCalling)
+        g_answersFromFourthBlock.push_back(g_callFromFourthBlock());
+    std::fill_n(data, length, bCalling ? 0x11 : 0x22);
+}
+
+void StartCallingBack(const std::function<long()>& call)
+{
+    g_callFromFourthBlock = call;
+    g_answersFromFourthBlock.clear();
+    g_lengthsCalledBack.clear();
+}
+
+/// Runs of equal samples, as value and length.
+using SampleRuns = std::vector<std::pair<short, std::size_t>>;
+
+SampleRuns Runs(const Samples& samples)
+{
+    SampleRuns runs;
+    for (const short sample : samples) {
+        if (runs.empty() || runs.back().first != sample)
+            runs.emplace_back(sample, 0);
+        ++runs.back().second;
+    }
+    return runs;
+}
+
+/// What CallFromTheFourthOnAndMark() has left of the blocks, each filled up with silence to `blockSamples`.
+SampleRuns CalledBackRuns(std::size_t blockSamples)
+{
+    Samples samples;
+    for (std::size_t block = 0; block < g_lengthsCalledBack.size(); ++block) {
+        const std::size_t marked = g_lengthsCalledBack[block] / 2;
+        samples.insert(samples.end(), marked, block >= 3 ? 0x1111 : 0x2222);
+        samples.insert(samples.end(), blockSamples - marked, 0);
+    }
+    return Runs(samples);
+}
+
+// What the callback writes into a block reaches the take also when it has ended the take first: the end
+// waits until that block is stored, and then stores the blocks that wait, whose callbacks leave the end to
+// it. Recorder, which would end the take and start another one before the block is stored, is refused there.
+TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsTheTakeIsStoredAsTheCallbackLeftIt)
+{
+    constexpr std::size_t kBlock = 1600; // 100 ms
+    const struct {
+        const char* name;
+        std::function<long()> call;
+        long answer;
+        bool bHostStops = false; // afterwards
+        DWORD waitMs = 0;        // while the blocks pile up, before they are taken
+    } cases[] = {
+        {"StopRecord", [&] { return control("StopRecord"); }, 1},
+        {"Clean", [&] { return control("Clean"); }, 1},
+        {"PauseRecorder", [&] { return control("PauseRecorder"); }, 0, true},
+        {"Recorder", [&] { return control("Recorder"); }, 0, true},
+        {"StopRecord, with blocks waiting", [&] { return control("StopRecord"); }, 1, false, 800},
+    };
+    control("SetBufferLenInMs", 100);
+    control("SetSoundInCallBack", reinterpret_cast<long*>(CallFromTheFourthOnAndMark));
+    for (const auto& [name, call, answer, bHostStops, waitMs] : cases) {
+        SCOPED_TRACE(name);
+        const std::string take = folder / (std::string(name) + ".wav");
+        control.SetParam("OriRecordFile", take);
+        StartCallingBack(call);
+        ASSERT_EQ(control("Recorder"), 1);
+        Sleep(waitMs);
+        ASSERT_TRUE(WaitUntil([] { return !g_answersFromFourthBlock.empty(); }));
+        const bool bRecorder = std::string(name) == "Recorder";
+        if (bRecorder) {
+            EXPECT_EQ(control("CurrentStatus"), kRecording) << "the take goes on";
+            ASSERT_TRUE(WaitUntil([] { return g_lengthsCalledBack.size() >= 6; }));
+        }
+        if (bHostStops) {
+            EXPECT_EQ(control("StopRecord"), 1);
+        }
+        EXPECT_EQ(control("CurrentStatus"), kResting);
+
+        if (waitMs > 0) {
+            EXPECT_GT(g_lengthsCalledBack.size(), 4u);
+        } else if (!bRecorder) {
+            EXPECT_EQ(g_lengthsCalledBack.size(), 4u) << "the device stopped at once";
+        }
+        EXPECT_EQ(g_answersFromFourthBlock, std::vector(g_lengthsCalledBack.size() - 3, answer));
+        EXPECT_EQ(Runs(ReadWav(take)), CalledBackRuns(kBlock));
+        control("Clean");
+    }
+    control("SetSoundInCallBack", static_cast<long*>(nullptr));
+}
+
+// The same for a stream that the host hands over: what it handed over after that block follows it.
+TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsAStreamIsStoredAsTheCallbackLeftIt)
+{
+    const struct {
+        const char* name;
+        std::function<long()> call;
+        long answer;
+    } cases[] = {
+        {"StopPlay", [&] { return control("StopPlay"); }, 1},
+        {"FinishAppendData", [&] { return control("FinishAppendData"); }, kOk},
+    };
+    control("SetSoundInCallBack", reinterpret_cast<long*>(CallFromTheFourthOnAndMark));
+    for (const auto& [name, call, answer] : cases) {
+        SCOPED_TRACE(name);
+        const std::string take = folder / (std::string(name) + ".wav");
+        control.SetParam("OriRecordFile", take);
+        control.SetParam("RealTimePlayForRecord", "1");
+        StartCallingBack(call);
+        ASSERT_EQ(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
+        EXPECT_EQ(control("AppendPlayData", HostBytes(Samples(10 * 800, 0x3333)), 16000L), kOk);
+        EXPECT_EQ(control("CurrentStatus"), kResting);
+        EXPECT_EQ(g_lengthsCalledBack.size(), 10u);
+        EXPECT_EQ(g_answersFromFourthBlock, std::vector(7, answer));
+        EXPECT_EQ(Runs(ReadWav(take)), CalledBackRuns(800));
+    }
+    control("SetSoundInCallBack", static_cast<long*>(nullptr));
+}
+
+// The same for the left channel in two-channel mode, which the handler shortens after its stop.
+TEST_F(RecordingLoopback, TheLeftChannelOfAHandlerThatEndsTheTakeIsStoredAsTheHandlerLeftIt)
+{
+    long calls = 0;
+    control.sink->handler = [&](DISPID id, std::span<VARIANT> arguments) {
+        if (id != kEventLeftChannelDataComingCanChange)
+            return;
+        auto* samples = static_cast<short*>(arguments[0].pvarVal->parray->pvData);
+        if (++calls == 4) {
+            EXPECT_EQ(control("StopRecord"), 1);
+            std::fill_n(samples, 400, short{0x1111});
+            *arguments[1].plVal = 800;
+        } else {
+            // Whatever the device hands over after the stop is left out.
+            std::fill_n(samples, 800, short{0x2222});
+            *arguments[1].plVal = calls < 4 ? 1600 : 0;
+        }
+    };
+    const std::string take = folder / "take.wav";
+    control.SetParam("OriRecordFile", take);
+    control.SetParam("RealTimePlayRecordTwoChannelUserProcessData", "1");
+    ASSERT_EQ(control("Recorder"), 1);
+    ASSERT_TRUE(WaitUntil([&] { return control("CurrentStatus") == kResting; }));
+    EXPECT_EQ(calls, 4);
+    // That block is the take's last, which silence fills up.
+    EXPECT_EQ(Runs(ReadWav(take)), (SampleRuns{{0x2222, 2400}, {0x1111, 400}, {0, 400}}));
+}
+
 // The rounds of a stop are those of the call that the host made: the handler of a block that the call owes
 // starts a playback in its first round, whatever the call nests, and the next round stops it.
 TEST_F(RecordingLoopback, WhatAHandlerStartsInAStopsFirstRoundStarts)
