@@ -433,26 +433,32 @@ SampleRuns CalledBackRuns(std::size_t blockSamples)
 
 // What the callback writes into a block reaches the take also when it has ended the take first: the end
 // waits until that block is stored, and then stores the blocks that wait, whose callbacks leave the end to
-// it. Recorder, which would end the take and start another one before the block is stored, is refused there.
+// it. What would end the take and start something else before the block is stored is refused there.
 TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsTheTakeIsStoredAsTheCallbackLeftIt)
 {
     constexpr std::size_t kBlock = 1600; // 100 ms
+    const std::string other = folder / "other.wav";
+    WriteWav(other, Noise(1600));
+    enum Outcome { kEnds, kPauses, kRefused };
     const struct {
         const char* name;
         std::function<long()> call;
         long answer;
-        bool bHostStops = false; // afterwards
-        DWORD waitMs = 0;        // while the blocks pile up, before they are taken
+        Outcome outcome;
+        DWORD waitMs = 0; // while the blocks pile up, before they are taken
     } cases[] = {
-        {"StopRecord", [&] { return control("StopRecord"); }, 1},
-        {"Clean", [&] { return control("Clean"); }, 1},
-        {"PauseRecorder", [&] { return control("PauseRecorder"); }, 0, true},
-        {"Recorder", [&] { return control("Recorder"); }, 0, true},
-        {"StopRecord, with blocks waiting", [&] { return control("StopRecord"); }, 1, false, 800},
+        {"StopRecord", [&] { return control("StopRecord"); }, 1, kEnds},
+        {"Clean", [&] { return control("Clean"); }, 1, kEnds},
+        {"PauseRecorder", [&] { return control("PauseRecorder"); }, 0, kPauses},
+        {"Recorder", [&] { return control("Recorder"); }, 0, kRefused},
+        {"OpenFile", [&] { return control("OpenFile", other); }, kFailed, kRefused},
+        {"RealTimePlay", [&] { return control("RealTimePlay", HostBytes(std::string(kStreamFormat))); },
+         kFailed, kRefused},
+        {"StopRecord, with blocks waiting", [&] { return control("StopRecord"); }, 1, kEnds, 800},
     };
     control("SetBufferLenInMs", 100);
     control("SetSoundInCallBack", reinterpret_cast<long*>(CallFromTheFourthOnAndMark));
-    for (const auto& [name, call, answer, bHostStops, waitMs] : cases) {
+    for (const auto& [name, call, answer, outcome, waitMs] : cases) {
         SCOPED_TRACE(name);
         const std::string take = folder / (std::string(name) + ".wav");
         control.SetParam("OriRecordFile", take);
@@ -460,19 +466,18 @@ TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsTheTakeIsStoredAsTheCallbac
         ASSERT_EQ(control("Recorder"), 1);
         Sleep(waitMs);
         ASSERT_TRUE(WaitUntil([] { return !g_answersFromFourthBlock.empty(); }));
-        const bool bRecorder = std::string(name) == "Recorder";
-        if (bRecorder) {
+        if (outcome == kRefused) {
             EXPECT_EQ(control("CurrentStatus"), kRecording) << "the take goes on";
             ASSERT_TRUE(WaitUntil([] { return g_lengthsCalledBack.size() >= 6; }));
         }
-        if (bHostStops) {
+        if (outcome != kEnds) {
             EXPECT_EQ(control("StopRecord"), 1);
         }
         EXPECT_EQ(control("CurrentStatus"), kResting);
 
         if (waitMs > 0) {
             EXPECT_GT(g_lengthsCalledBack.size(), 4u);
-        } else if (!bRecorder) {
+        } else if (outcome != kRefused) {
             EXPECT_EQ(g_lengthsCalledBack.size(), 4u) << "the device stopped at once";
         }
         EXPECT_EQ(g_answersFromFourthBlock, std::vector(g_lengthsCalledBack.size() - 3, answer));
