@@ -27,7 +27,8 @@ bool CTessaronCtrl::LeavesEndToCaller(const char* method) const
 {
     if (!IsCollecting())
         return false;
-    LOG_INFO("%s | the take is being ended by the call that this one came from", method);
+    // A start is refused here, so this shows at the shipped log level as the other refusals do.
+    LOG_WARN("%s | the take is being ended by the call that this one came from", method);
     return true;
 }
 
