@@ -469,7 +469,7 @@ TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsTheTakeIsStoredAsTheCallbac
         ASSERT_TRUE(WaitUntil([] { return !g_answersFromFourthBlock.empty(); }));
         if (outcome == kRefused) {
             EXPECT_EQ(control("CurrentStatus"), kRecording) << "the take goes on";
-            ASSERT_TRUE(WaitUntil([] { return g_lengthsCalledBack.size() >= 6; }));
+            EXPECT_TRUE(WaitUntil([] { return g_lengthsCalledBack.size() >= 6; }));
         }
         if (outcome != kEnds) {
             EXPECT_EQ(control("StopRecord"), 1);
