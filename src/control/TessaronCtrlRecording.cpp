@@ -224,7 +224,7 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     return saved;
 }
 
-/// The input of a stream that the host hands over closes with its player.
+/// So that no block comes after those that wait: the input of a stream that the host hands over closes too.
 void CTessaronCtrl::StopTakeDevice()
 {
     if (m_nPlayMode != PlayMode::Stream)
