@@ -445,7 +445,8 @@ private:
     bool CollectTake(CNoticeQueue::CStanding& stopped);
     long FinishTake(bool bAlwaysReopen);
     void ResetRecordView();
-    long SaveRecordFile();
+    const std::string& NameEndingTake();
+    long SaveRecordFile(const std::string& file);
 
     // ---- TessaronCtrlBlocks.cpp
     void TakeStereoBlock(std::span<const std::uint8_t> frames);
@@ -526,6 +527,11 @@ private:
     std::vector<std::string> m_TempFiles;
     std::string m_strOriRecordFile;
     bool m_bOriRecordFile = false; // the host has named the file of the next take
+    struct EndingTake {
+        unsigned take;
+        std::string file;
+    };
+    std::optional<EndingTake> m_EndingTake; // whose end has come, and its file
     float m_ReAdjustVol = 0.8f;
     bool m_init_set_boost_on = true;
     int m_init_set_vol = 26214;

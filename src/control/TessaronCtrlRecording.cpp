@@ -41,8 +41,10 @@ bool CTessaronCtrl::LeavesToBlockInHand(AfterBlock owed, const char* method)
     if (m_nBlocksInHand == 0)
         return false;
     LOG_INFO("%s | done once the block that the host holds is stored", method);
-    if (owed >= AfterBlock::End)
+    if (owed >= AfterBlock::End) {
         StopTakeDevice();
+        NameEndingTake();
+    }
     m_nAfterBlock = std::max(m_nAfterBlock, owed);
     m_nAfterBlockTake = m_nTake;
     return true;
@@ -172,6 +174,7 @@ long CTessaronCtrl::StopRecord()
 long CTessaronCtrl::EndRecording()
 {
     m_pWaveIn->StopRecording();
+    NameEndingTake();
     if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopRecord()"))
         return TRUE;
     if (!CollectTake(m_RecorderNotice))
@@ -200,14 +203,16 @@ bool CTessaronCtrl::CollectTake(CNoticeQueue::CStanding& stopped)
 long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
 {
     const unsigned take = m_nTake;
+    const std::string file = NameEndingTake();
     ResetRecordView();
     if (take != m_nTake)
         return kOk;
     ++m_nTake;
+    m_EndingTake.reset();
     m_nRecorder = RecorderState::Off;
     m_nStatus = Status::Resting;
 
-    const long saved = SaveRecordFile();
+    const long saved = SaveRecordFile(file);
     m_bTakeSaved = saved == kOk;
     const bool bReopen = bAlwaysReopen || std::exchange(m_SaveTempFileForEdit, true);
     if (RecordLength() == 0) {
@@ -215,7 +220,7 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     } else if (m_bTakeSaved && bReopen) {
         LeaveRecordView();
         m_bHasRecordedData = true;
-        Open(m_strOriRecordFile);
+        Open(file);
     } else {
         // After a failed save these buffers are the only copy, which SaveFile() can still rescue.
         m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = true;
@@ -244,11 +249,22 @@ void CTessaronCtrl::ResetRecordView()
     SetSelectRange(0, 0);
 }
 
-long CTessaronCtrl::SaveRecordFile()
+/// The end of the take has come: it goes to the file that the host has named by now, and a name that a
+/// handler sets while its last blocks are stored, or its end is reported, is the next take's.
+const std::string& CTessaronCtrl::NameEndingTake()
 {
-    if (!std::exchange(m_bOriRecordFile, false))
-        m_strOriRecordFile = NewTempName("Record_");
-    return ExportAudio({Store(), false, {}}, m_strOriRecordFile);
+    if (!m_EndingTake || m_EndingTake->take != m_nTake)
+        m_EndingTake = {m_nTake,
+                        std::exchange(m_bOriRecordFile, false) ? m_strOriRecordFile : NewTempName("Record_")};
+    return m_EndingTake->file;
+}
+
+/// OriRecordFile then names the file of the take, unless the host has named the next one.
+long CTessaronCtrl::SaveRecordFile(const std::string& file)
+{
+    if (!m_bOriRecordFile)
+        m_strOriRecordFile = file;
+    return ExportAudio({Store(), false, {}}, file);
 }
 
 long CTessaronCtrl::Clean()

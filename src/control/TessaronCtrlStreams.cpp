@@ -217,6 +217,7 @@ bool CTessaronCtrl::CloseStream()
 long CTessaronCtrl::StopStream()
 {
     const long stopped = m_RealTimeWaveOut.Stop();
+    NameEndingTake();
     if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()"))
         return stopped;
     // Read once the player's thread has gone, which tells its end before it leaves, and kept while the

@@ -543,6 +543,34 @@ TEST_F(RecordingLoopback, TheLeftChannelOfAHandlerThatEndsTheTakeIsStoredAsTheHa
     EXPECT_EQ(Runs(ReadWav(take)), (SampleRuns{{0x2222, 2400}, {0x1111, 400}, {0, 400}}));
 }
 
+// A take goes to the file named when its end came: a name that a handler sets while the stop stores the
+// blocks that waited is the next take's.
+TEST_F(RecordingLoopback, ATakeIsSavedUnderTheNameInForceWhenItsEndCame)
+{
+    const std::string first = folder / "first.wav", next = folder / "next.wav";
+    control("SetBufferLenInMs", 10);
+    control.SetParam("OriRecordFile", first);
+    ASSERT_EQ(control("Recorder"), 1);
+    Sleep(100); // blocks wait for the stop
+    long named = 0;
+    control.sink->handler = [&](DISPID id, auto) {
+        if (id == kEventNewDataComing && named++ == 0)
+            control.SetParam("OriRecordFile", next);
+    };
+    ASSERT_EQ(control("StopRecord"), 1);
+    ASSERT_GT(named, 0) << "the stop stored blocks that waited";
+    EXPECT_FALSE(ReadWav(first).empty());
+    EXPECT_FALSE(Exists(next));
+    EXPECT_EQ(control.GetParam("OriRecordFile"), next);
+
+    control.sink->handler = nullptr;
+    const long before = control.CountOf(kEventNewDataComing);
+    ASSERT_EQ(control("Recorder"), 1);
+    ASSERT_TRUE(WaitFor(kEventNewDataComing, before + 3));
+    ASSERT_EQ(control("StopRecord"), 1);
+    EXPECT_TRUE(Exists(next));
+}
+
 // The rounds of a stop are those of the call that the host made: the handler of a block that the call owes
 // starts a playback in its first round, whatever the call nests, and the next round stops it.
 TEST_F(RecordingLoopback, WhatAHandlerStartsInAStopsFirstRoundStarts)
