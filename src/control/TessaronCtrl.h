@@ -445,7 +445,7 @@ private:
     bool CollectTake(CNoticeQueue::CStanding& stopped);
     long FinishTake(bool bAlwaysReopen);
     void ResetRecordView();
-    const std::string& NameEndingTake();
+    const std::string& NameEndingTake(bool bPlayedOut = false);
     long SaveRecordFile(const std::string& file);
 
     // ---- TessaronCtrlBlocks.cpp
@@ -530,8 +530,9 @@ private:
     struct EndingTake {
         unsigned take;
         std::string file;
+        bool bEndPlay; // a stream that has played out
     };
-    std::optional<EndingTake> m_EndingTake; // whose end has come, and its file
+    std::optional<EndingTake> m_EndingTake; // whose end has come, and what that end owes
     float m_ReAdjustVol = 0.8f;
     bool m_init_set_boost_on = true;
     int m_init_set_vol = 26214;

@@ -199,16 +199,20 @@ bool CTessaronCtrl::CollectTake(CNoticeQueue::CStanding& stopped)
     return take == m_nTake;
 }
 
-/// Saves the take and opens it for editing, or goes on showing its buffers. The result is the save's.
+/// Saves the take and opens it for editing, or goes on showing its buffers, and then fires the EndPlay of a
+/// stream that has played out. Should a handler of the reports on the way take the end over, that call does
+/// all of this, the EndPlay too, before it starts anything. The result is the save's.
 long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
 {
     const unsigned take = m_nTake;
-    const std::string file = NameEndingTake();
+    NameEndingTake();
+    const EndingTake ending = *m_EndingTake;
     ResetRecordView();
     if (take != m_nTake)
         return kOk;
     ++m_nTake;
     m_EndingTake.reset();
+    const std::string& file = ending.file;
     m_nRecorder = RecorderState::Off;
     m_nStatus = Status::Resting;
 
@@ -226,6 +230,8 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
         m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = true;
         UpdateDisplay();
     }
+    if (ending.bEndPlay)
+        FireEvent(kEventEndPlay);
     return saved;
 }
 
@@ -251,11 +257,13 @@ void CTessaronCtrl::ResetRecordView()
 
 /// The end of the take has come: it goes to the file that the host has named by now, and a name that a
 /// handler sets while its last blocks are stored, or its end is reported, is the next take's.
-const std::string& CTessaronCtrl::NameEndingTake()
+const std::string& CTessaronCtrl::NameEndingTake(bool bPlayedOut)
 {
     if (!m_EndingTake || m_EndingTake->take != m_nTake)
         m_EndingTake = {m_nTake,
-                        std::exchange(m_bOriRecordFile, false) ? m_strOriRecordFile : NewTempName("Record_")};
+                        std::exchange(m_bOriRecordFile, false) ? m_strOriRecordFile : NewTempName("Record_"),
+                        false};
+    m_EndingTake->bEndPlay |= bPlayedOut;
     return m_EndingTake->file;
 }
 

@@ -217,19 +217,16 @@ bool CTessaronCtrl::CloseStream()
 long CTessaronCtrl::StopStream()
 {
     const long stopped = m_RealTimeWaveOut.Stop();
-    NameEndingTake();
-    if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()"))
-        return stopped;
     // Read once the player's thread has gone, which tells its end before it leaves, and kept while the
     // blocks are stored: the stream is over for their handlers too.
     const bool bPlayedOut = m_bStreamEndOwed;
+    NameEndingTake(bPlayedOut);
+    if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()"))
+        return stopped;
     const bool bClosed = CloseStream();
     m_bStreamEndOwed = false;
-    if (!bClosed)
-        return stopped;
-    FinishTake(!bPlayedOut);
-    if (bPlayedOut)
-        FireEvent(kEventEndPlay);
+    if (bClosed)
+        FinishTake(!bPlayedOut);
     return stopped;
 }
 
