@@ -1,6 +1,8 @@
 #include "control/EventAccounts.h"
 
 #include "control/Rounds.h"
+#include "support/Signals.h"
+#include "util/ResultCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,17 @@ bool IsAmong(const std::string& name, std::span<const char* const> names)
     return std::ranges::any_of(names, [&](const char* other) { return name == other; });
 }
 
+bool StopsStreams(const std::string& name)
+{
+    return std::ranges::any_of(kStops, [&](const Stop& stop) { return stop.bStream && name == stop.name; });
+}
+
+/// What a start answers when it is refused, and for some other failures, which the log then tells of.
+long RefusedAnswer(const std::string& name)
+{
+    return name == "Recorder" ? FALSE : kFailed;
+}
+
 } // namespace
 
 EventAccounts::EventAccounts(Control& control, std::function<DISPID(std::string_view)> idOf)
@@ -63,10 +76,22 @@ bool EventAccounts::IsBlockEvent(DISPID id)
 
 // ---- Calls and handlers
 
-EventAccounts::Call::Call(EventAccounts& accounts, std::string name) : m_accounts(accounts)
+EventAccounts::Call::Call(EventAccounts& accounts, std::string name, bool bChained)
+    : m_accounts(accounts), m_bChained(bChained), m_handlers(accounts.m_handlers),
+      m_logLines(static_cast<long>(accounts.m_nLogLines)), m_refusalLines(accounts.m_refusalLines),
+      m_failed(FailedAllocations())
 {
     m_accounts.m_restarts += IsAmong(name, kDroppingBuffers);
     m_accounts.m_pushes += IsAmong(name, kPushes);
+    m_accounts.m_appends += name == "AppendPlayData";
+    if (name == "FinishAppendData")
+        m_accounts.FinishStream();
+    if (bChained && name == "Play") {
+        // Nothing records once a stream has ended, and its take is then there to play.
+        const ReadingAside aside;
+        m_bMustPlay =
+            (m_accounts.InEndOfStream() || !m_accounts.TakeRuns()) && m_accounts.HasSomethingToPlay();
+    }
     m_accounts.m_stack.push_back({std::move(name), true});
 }
 
@@ -76,12 +101,13 @@ EventAccounts::Call::~Call()
     m_accounts.m_stack.pop_back();
     m_accounts.m_restarts += IsAmong(name, kDroppingBuffers);
     m_accounts.m_pushes += IsAmong(name, kPushes);
-    m_accounts.CallReturned(name, m_answer);
+    m_accounts.CallReturned(*this, name);
 }
 
 EventAccounts::Handler::Handler(EventAccounts& accounts, DISPID id, std::span<VARIANT> arguments)
-    : m_accounts(accounts)
+    : m_accounts(accounts), m_id(id)
 {
+    ++accounts.m_handlers;
     Frame frame{NameOf(id), false, IsBlockEvent(id)};
     if (frame.bBlock) {
         frame.device = accounts.m_device;
@@ -90,13 +116,19 @@ EventAccounts::Handler::Handler(EventAccounts& accounts, DISPID id, std::span<VA
     if (id == kEventNewDataComing && !arguments.empty() && arguments[0].vt == VT_I4)
         accounts.CountBlock(arguments[0].lVal);
     if (id == kEventEndPlay)
-        accounts.PlaybackEnded();
+        frame.bStreamEnded = accounts.PlaybackEnded();
     accounts.m_stack.push_back(std::move(frame));
 }
 
 EventAccounts::Handler::~Handler()
 {
     m_accounts.m_stack.pop_back();
+    if (m_id != kEventEndPlay)
+        return;
+    // Repeat play starts the playback again once its EndPlay's handler has returned.
+    const ReadingAside aside;
+    if (m_accounts.Read("IsRepeatPlay") != 0)
+        m_accounts.PlaybackBegan("the repeat after an EndPlay in " + m_accounts.Stack(), false);
 }
 
 /// The only block handlers that may come inside another of the same device are those of the blocks that a
@@ -123,16 +155,66 @@ void EventAccounts::EnterBlockHandler(DISPID id, const Frame& frame)
     }
 }
 
-void EventAccounts::CallReturned(const std::string& name, std::optional<long> answer)
+void EventAccounts::CallReturned(const Call& call, const std::string& name)
 {
-    if (!answer)
-        return;
-    if (name == "Recorder" && *answer == TRUE)
-        m_device = Device::Microphone;
-    else if (name == "RealTimePlay" && *answer == 0)
-        m_device = Device::Stream;
-    else if (PlaybackStarted(name, *answer))
-        PlaybackBegan(name);
+    // Pushes play their blocks after every eighth.
+    if (IsAmong(name, kPushes)) {
+        const ReadingAside aside;
+        if (HasRecordBuffers())
+            PlaybackBegan(name + " in " + Stack(), false);
+    }
+    if (call.m_answer) {
+        const long answer = *call.m_answer;
+        if (call.m_bChained)
+            CheckRefusal(call, name, answer);
+        EndStreams(name, answer);
+        if (name == "Recorder" && answer == TRUE) {
+            m_device = Device::Microphone;
+            ++m_takes;
+            StartedAround();
+        } else if (name == "RealTimePlay" && answer == 0) {
+            m_device = Device::Stream;
+            ++m_takes;
+            StreamBegan(name);
+        } else if (name == "OpenFile" && answer == 0) {
+            StartedAround();
+        } else if (const Start start = PlaybackStarted(call, name, answer); start != Start::None) {
+            PlaybackBegan(name + " in " + Stack(), start == Start::Certain);
+        }
+    }
+    // What a call ended, it has ended once the host's loop has it back.
+    if (m_stack.empty())
+        std::erase_if(m_openPlaybacks, [](const Playback& open) { return open.bEndedByCall; });
+}
+
+/// A start that a handler chains is refused only from the second round of a stop on: inside a call that has
+/// seen something start, which it stops again. A refusal leaves nothing else in the log, as other failures
+/// do.
+void EventAccounts::CheckRefusal(const Call& call, const std::string& name, long answer)
+{
+    const bool bSaidNothingElse =
+        static_cast<long>(m_nLogLines) - call.m_logLines == m_refusalLines - call.m_refusalLines;
+    // A take that a stop is storing is left to it, and the handler of one of its blocks may be inside it.
+    const bool bLeftToStop =
+        name != "Play" && name != "PlayRange" && std::ranges::any_of(m_stack, &Frame::bBlock);
+    if (answer == RefusedAnswer(name) && bSaidNothingElse && FailedAllocations() == call.m_failed &&
+        !bLeftToStop && !WasStartedAround())
+        Break("refused",
+              name + "() from " + Stack() + " answered " + std::to_string(answer) +
+                  " and the log told of no failure, though nothing had started in the calls around it "
+                  "for them to stop again: a start from a handler is refused only from the second "
+                  "round of a stop on");
+}
+
+void EventAccounts::StartedAround()
+{
+    for (Frame& frame : m_stack)
+        frame.bStartedInside |= frame.bCall;
+}
+
+bool EventAccounts::WasStartedAround() const
+{
+    return std::ranges::any_of(m_stack, &Frame::bStartedInside);
 }
 
 void EventAccounts::Freeze(bool bFreeze)
@@ -142,14 +224,18 @@ void EventAccounts::Freeze(bool bFreeze)
         return;
     // Frozen events are not fired, nor ever fired later.
     m_bFrozenSinceLast = true;
-    m_openPlaybacks.clear();
+    ExcusePlaybacks();
 }
 
 void EventAccounts::ReadLogLine(const char* line)
 {
+    // What the accounts' own reading logs is no answer to the host.
+    if (m_nReading > 0)
+        return;
     char* kept = m_log[m_nLogLines++ % kLogLines];
     std::strncpy(kept, line, kLogLineBytes - 1);
     kept[std::strcspn(kept, "\r\n")] = 0;
+    m_refusalLines += std::strstr(line, "| refused: ") != nullptr;
     if (!std::strstr(line, " left out"))
         return;
     const auto blockHandlers =
@@ -164,16 +250,24 @@ void EventAccounts::ReadLogLine(const char* line)
 void EventAccounts::Close(bool bHeard)
 {
     ForgiveLosses();
-    if (!bHeard || m_freezes > 0 || m_openPlaybacks.empty())
+    CheckTakes();
+    if (!bHeard || m_freezes > 0)
         return;
     std::string which;
-    for (const std::string& playback : m_openPlaybacks)
-        which += "\n  " + playback;
-    Break("EndPlay",
-          std::to_string(m_openPlaybacks.size()) + " of " + std::to_string(m_roundPlaybacks) +
-              " playbacks that calls started had no EndPlay once everything had stopped. Taking each "
-              "EndPlay for the latest playback before it, those without one began by:" +
-              which);
+    long missing = 0;
+    for (const Playback& playback : m_openPlaybacks) {
+        if (playback.bOwed) {
+            which += "\n  " + playback.origin;
+            ++missing;
+        }
+    }
+    if (missing > 0)
+        Break("EndPlay",
+              std::to_string(missing) + " of " + std::to_string(m_roundPlaybacks) +
+                  " playbacks that calls started had no EndPlay once everything had stopped. Taking "
+                  "each EndPlay for the latest playback or played-out stream open before it, those "
+                  "without one began by:" +
+                  which);
 }
 
 void EventAccounts::Break(const std::string& account, const std::string& what)
@@ -214,55 +308,220 @@ void EventAccounts::CountBlock(long number)
     m_bFrozenSinceLast = m_freezes > 0;
 }
 
-// ---- Playbacks
+// ---- Playbacks and streams
 
-/// Whether a call that answered 0 started a playback: they also answer 0 when there is nothing to play. Only
-/// what shows that it did counts, so a playback that ends as it starts may be missed.
-bool EventAccounts::PlaybackStarted(const std::string& name, long answer)
+/// Whether a call that answered 0 started a playback: they also answer 0 when there is nothing to play. What
+/// shows that it did counts for certain, and a playback that may have ended as it started only maybe.
+EventAccounts::Start EventAccounts::PlaybackStarted(const Call& call, const std::string& name, long answer)
 {
     if (answer != 0)
-        return false;
+        return Start::None;
     // A playback that Play() starts shows, unless it has ended already.
-    if (name == "Play" || name == "PlayWithFormat")
-        return Read("CurrentStatus") == 1;
-    // PlayRange() plays whenever there is data, even none of it.
+    if (name == "Play" || name == "PlayWithFormat" || name == "the space bar") {
+        std::optional<ReadingAside> aside;
+        if (name == "the space bar")
+            aside.emplace();
+        const bool bUndisturbed = m_handlers == call.m_handlers && FailedAllocations() == call.m_failed;
+        if ((call.m_bMustPlay && bUndisturbed) || Read("CurrentStatus") == 1)
+            return Start::Certain;
+        const ReadingAside reading;
+        return HasSomethingToPlay() ? Start::Maybe : Start::None;
+    }
+    // PlayRange() plays whenever there is data, even none of it, and pushes that stored none may leave some.
     if (name == "PlayRange" || name == "PlayRangeInMs")
-        return Read("CurrentStatus") == 0 || IsFileLoaded() || HasRecordBuffers();
-    return false;
+        return Read("CurrentStatus") == 0 || IsFileLoaded() || HasRecordBuffers() ? Start::Certain
+                                                                                  : Start::Maybe;
+    return Start::None;
 }
 
-void EventAccounts::PlaybackBegan(const std::string& name)
+/// The player plays one thing at a time: one that starts for certain has replaced any that may have been on,
+/// whose EndPlay has come inside the call that started it, if at all.
+void EventAccounts::PlaybackBegan(const std::string& origin, bool bOwed)
 {
     ForgiveLosses();
-    if (m_freezes > 0)
+    StartedAround();
+    if (bOwed && m_freezes == 0) {
+        ++s_playbacks;
+        ++m_roundPlaybacks;
+        std::erase_if(m_openPlaybacks, [](const Playback& open) { return !open.bStream && !open.bOwed; });
+    }
+    m_openPlaybacks.push_back({.origin = origin, .bOwed = bOwed && m_freezes == 0});
+}
+
+void EventAccounts::StreamBegan(const std::string& name)
+{
+    ForgiveLosses();
+    StartedAround();
+    std::erase_if(m_openPlaybacks, [](const Playback& open) { return open.bStream; });
+    m_openPlaybacks.push_back({.origin = name + " in " + Stack(), .bOwed = false, .bStream = true});
+}
+
+void EventAccounts::FinishStream()
+{
+    const auto stream =
+        std::ranges::find_if(m_openPlaybacks.rbegin(), m_openPlaybacks.rend(), &Playback::bStream);
+    if (stream != m_openPlaybacks.rend())
+        stream->bFinished = true;
+}
+
+/// A stream that a call ends while it runs fires no EndPlay, and one that has played out fires it inside that
+/// call. Not while a stop or a block of the stream is under way around it: they may be ending it themselves.
+void EventAccounts::EndStreams(const std::string& name, long answer)
+{
+    const bool bEnds =
+        name == "StopPlay" || name == "Clean" || (name == "Recorder" && answer == TRUE) ||
+        ((name == "OpenFile" || name == "RealTimePlay" || name == "PlayWithFormat") && answer == 0);
+    const bool bUnderWay = std::ranges::any_of(m_stack, [](const Frame& frame) {
+        return frame.bBlock || (frame.bCall && StopsStreams(frame.what));
+    });
+    if (!bEnds)
         return;
-    ++s_playbacks;
-    ++m_roundPlaybacks;
-    m_openPlaybacks.push_back(name + " in " + Stack());
+    for (Playback& stream : m_openPlaybacks) {
+        if (stream.bStream) {
+            stream.take.reset();
+            stream.bEndedByCall |= !bUnderWay;
+        }
+    }
 }
 
 /// An EndPlay is taken for the latest playback that lacks one, which is the one that the player holds: an
-/// older one has been stopped or replaced without it. It may be the EndPlay of a playback that the host
-/// cannot tell has started, and so hide a missing one, but never makes one seem missing.
-void EventAccounts::PlaybackEnded()
+/// older one has been stopped or replaced without it. One that has started for certain comes first: one that
+/// only may have started after it, and has, would have had it end inside the call that started it. A stream
+/// has a player of its own, and once it is finished its EndPlay may come as well: then the stream is taken,
+/// and the playback may have had its EndPlay.
+bool EventAccounts::PlaybackEnded()
 {
     ForgiveLosses();
-    if (!m_openPlaybacks.empty())
-        m_openPlaybacks.pop_back();
+    const auto latest = [&](auto is) {
+        return std::ranges::find_if(m_openPlaybacks.rbegin(), m_openPlaybacks.rend(), is);
+    };
+    const auto stream = latest([](const Playback& open) { return open.bStream && open.bFinished; });
+    auto playback = latest([](const Playback& open) { return !open.bStream && open.bOwed; });
+    if (playback == m_openPlaybacks.rend())
+        playback = latest([](const Playback& open) { return !open.bStream; });
+    if (stream == m_openPlaybacks.rend() && playback == m_openPlaybacks.rend()) {
+        Break("EndPlay",
+              "an EndPlay came in " + Stack() +
+                  " with no playback, nor any stream after FinishAppendData, that a call had started "
+                  "and that had not had its EndPlay");
+        return false;
+    }
+    if (stream == m_openPlaybacks.rend()) {
+        m_openPlaybacks.erase(std::next(playback).base());
+        return false;
+    }
+    const bool bOnlyStream = playback == m_openPlaybacks.rend();
+    if (bOnlyStream)
+        CheckStreamTake(*stream);
+    else
+        ExcusePlaybacks();
+    m_openPlaybacks.erase(std::next(stream).base());
+    return bOnlyStream;
+}
+
+/// When a stream's EndPlay comes, its take is written, under the name in force when its end came.
+void EventAccounts::CheckStreamTake(const Playback& stream)
+{
+    if (!stream.take || Now() != stream.take->naming)
+        return;
+    ++s_takesChecked;
+    const Take& take = *stream.take;
+    const Bytes bytes = ReadBytes(take.naming.file);
+    const long written = static_cast<long>(ReadWav(take.naming.file).size());
+    if (bytes.empty() || written < take.samples || written >= take.samples + take.blockSamples)
+        Break("take",
+              "when the EndPlay of the stream that " + stream.origin + " started came, in " + Stack() + ", " +
+                  take.naming.file + " " +
+                  (bytes.empty() ? "had not been written" : "held " + std::to_string(written) + " samples") +
+                  ", where its take of " + std::to_string(take.samples) +
+                  " samples was to be written, filled with silence up to less than a block of " +
+                  std::to_string(take.blockSamples));
+}
+
+void EventAccounts::ExcusePlaybacks()
+{
+    for (Playback& playback : m_openPlaybacks)
+        playback.bOwed = false;
+}
+
+bool EventAccounts::InEndOfStream() const
+{
+    const auto handler = std::ranges::find_if(m_stack.rbegin(), m_stack.rend(), std::not_fn(&Frame::bCall));
+    return handler != m_stack.rend() && handler->bStreamEnded;
 }
 
 void EventAccounts::ForgiveLosses()
 {
     if (const long failed = FailedAllocations(); failed != m_failedAtLastPlayback) {
         m_failedAtLastPlayback = failed;
-        m_openPlaybacks.clear();
+        ExcusePlaybacks();
     }
+}
+
+// ---- Takes
+
+EventAccounts::Naming EventAccounts::Now() const
+{
+    return {m_naming.file, m_takes, m_pushes, m_appends, FailedAllocations()};
+}
+
+void EventAccounts::NameTake(std::string file)
+{
+    m_naming.file = std::move(file);
+    m_naming = Now();
+}
+
+bool EventAccounts::LeavesNoTake()
+{
+    const ReadingAside aside;
+    return InEndOfStream() || (!TakeRuns() && !HasRecordBuffers());
+}
+
+/// The stream must be the first take since the naming, with that one piece appended to it.
+void EventAccounts::Streams(const std::string& file, long samples)
+{
+    Naming expected = m_naming;
+    ++expected.takes;
+    ++expected.appends;
+    const auto stream =
+        std::ranges::find_if(m_openPlaybacks.rbegin(), m_openPlaybacks.rend(), &Playback::bStream);
+    if (file.empty() || file != m_naming.file || Now() != expected || stream == m_openPlaybacks.rend())
+        return;
+    const ReadingAside aside;
+    stream->take = {Now(), samples, static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2)};
+}
+
+void EventAccounts::Marked(const std::string& file, std::uint8_t mark, long bytes)
+{
+    if (!file.empty() && file == m_naming.file && Now() == m_naming && bytes > 0)
+        m_marks.push_back({file, mark, bytes, FailedAllocations()});
+}
+
+void EventAccounts::CheckTakes()
+{
+    for (const Mark& mark : std::exchange(m_marks, {})) {
+        if (FailedAllocations() != mark.failed)
+            continue;
+        ++s_marksChecked;
+        const Bytes written = ReadBytes(mark.file);
+        if (std::ranges::search_n(written, mark.bytes, mark.mark).empty())
+            Break("marks", "the take written to " + mark.file + " lacks the block of " +
+                               std::to_string(mark.bytes) + " bytes that the sound-in callback filled with " +
+                               std::to_string(mark.mark) + " when it ended the take");
+    }
+}
+
+bool EventAccounts::TakeRuns()
+{
+    const ReadingAside aside;
+    return Read("CurrentStatus") == 0;
 }
 
 // ---- Reading the control
 
 std::optional<double> EventAccounts::Read(const char* name)
 {
+    const Reading reading(*this);
     unique_variant value;
     if (!m_control.dispatch ||
         FAILED(m_control.Invoke(m_idOf(name), DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, &value)) ||
@@ -273,6 +532,7 @@ std::optional<double> EventAccounts::Read(const char* name)
 
 bool EventAccounts::IsFileLoaded()
 {
+    const Reading reading(*this);
     const HostBytes name(std::string("m_bIsFileLoaded"));
     const HostBytes value(16);
     long size = 16;
@@ -287,6 +547,7 @@ bool EventAccounts::IsFileLoaded()
 /// Which GetBufferData() copies only while there are record buffers to play.
 bool EventAccounts::HasRecordBuffers()
 {
+    const Reading reading(*this);
     const std::optional<double> size = Read("GetRecBufferSize");
     if (!size || *size <= 0 || *size > 1 << 24)
         return false;

@@ -1,11 +1,13 @@
 // The accounts that a hostile host keeps of what the control tells it: each block once, no block handler
-// entered inside itself, and an EndPlay for every playback that a call started. A broken account fails the
-// round.
+// entered inside itself, one EndPlay for every playback that a call started and none besides, and for the
+// work that the host chains from its handlers, that what it is answered is what then happens. A broken
+// account fails the round.
 #pragma once
 
 #include "support/Control.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,7 +22,9 @@ public:
     /// for giving the control up, and anything else for a property.
     class Call {
     public:
-        Call(EventAccounts& accounts, std::string name);
+        /// `bChained`: a start that the host chains from a handler, with sane arguments, whose answer is
+        /// checked.
+        Call(EventAccounts& accounts, std::string name, bool bChained = false);
         Call(const Call&) = delete;
         ~Call();
 
@@ -28,8 +32,14 @@ public:
         void Answered(long answer) { m_answer = answer; }
 
     private:
+        friend EventAccounts;
+
         EventAccounts& m_accounts;
         std::optional<long> m_answer;
+        const bool m_bChained;
+        bool m_bMustPlay = false; // a Play that answers 0 has started a playback
+        // When the call began.
+        const long m_handlers, m_logLines, m_refusalLines, m_failed;
     };
 
     /// Held while a handler of an event runs. `id` 0 is the host's sound-in callback.
@@ -41,6 +51,7 @@ public:
 
     private:
         EventAccounts& m_accounts;
+        const DISPID m_id;
     };
 
     static constexpr DISPID kSoundIn = 0;
@@ -50,6 +61,22 @@ public:
     void Freeze(bool bFreeze);
     /// A line of the control's log, on the host's thread.
     void ReadLogLine(const char* line);
+
+    /// The host has set the name under which the next take is written: `file`, or one that is not followed.
+    void NameTake(std::string file);
+    /// Whether a take that begins now is the only one that the name set next can go to: no other has been
+    /// left unsaved, as far as the host can tell.
+    bool LeavesNoTake();
+    /// The stream that the host has just started from a handler, after naming its take `file`, plays these
+    /// samples out: its take is then written there, unless more was added or another take came between.
+    void Streams(const std::string& file, long samples);
+    /// A sound-in callback that ended its take, after naming it `file`, wrote `mark` over its block of
+    /// `bytes` before or after the stop: the stored take holds that block as the callback left it.
+    void Marked(const std::string& file, std::uint8_t mark, long bytes);
+    /// Checks the takes that have ended since the host last looked, from its loop.
+    void CheckTakes();
+    /// CurrentStatus reads 0: a take or a stream runs. Read aside from the round.
+    bool TakeRuns();
     /// After the round has stopped everything and the events have come. `bHeard`: the host still hears the
     /// control, which it does not once it has released it.
     void Close(bool bHeard);
@@ -59,6 +86,9 @@ public:
     static long PlaybacksCounted() { return s_playbacks; }
     /// Events left out while the host nested its handlers that deep on its own.
     static long HostNestedTooDeep() { return s_hostNestedTooDeep; }
+    /// Takes whose files were read, and blocks whose marks were looked for in them.
+    static long TakesChecked() { return s_takesChecked; }
+    static long MarksChecked() { return s_marksChecked; }
 
 private:
     enum class Device { None, Microphone, Stream };
@@ -67,14 +97,60 @@ private:
         bool bCall;
         bool bBlock = false;          // the handler of a block event
         Device device = Device::None; // whose block it is
+        bool bStartedInside = false;  // a call inside which a call has started something
+        bool bStreamEnded = false;    // an EndPlay that can only be that of a stream
     };
+
+    /// What the accounts know of the take that the host named last.
+    struct Naming {
+        std::string file; // empty when the name is not followed
+        long takes = 0, pushes = 0, appends = 0, failed = 0;
+        bool operator==(const Naming&) const = default;
+    };
+    /// Where a stream's take is to be written, with how things stood once its samples were appended.
+    struct Take {
+        Naming naming;
+        long samples;
+        long blockSamples; // up to which the last block may be filled with silence
+    };
+    /// A playback or a stream that a call started and that has not had its EndPlay.
+    struct Playback {
+        std::string origin;     // which call started it, and where
+        bool bOwed = true;      // a playback that has its EndPlay for certain, not only maybe
+        bool bStream = false;   // which fires an EndPlay only once it has played out after FinishAppendData
+        bool bFinished = false; // a stream after FinishAppendData
+        bool bEndedByCall =
+            false; // a stream that a call has ended: at most an EndPlay inside that call is its
+        std::optional<Take> take = {};
+    };
+    struct Mark {
+        std::string file;
+        std::uint8_t mark;
+        long bytes;
+        long failed; // allocations, one of which may have kept the take from being written
+    };
+    enum class Start { None, Maybe, Certain };
 
     void EnterBlockHandler(DISPID id, const Frame& frame);
     void CountBlock(long number);
-    void CallReturned(const std::string& name, std::optional<long> answer);
-    bool PlaybackStarted(const std::string& name, long answer);
-    void PlaybackBegan(const std::string& name);
-    void PlaybackEnded();
+    void CallReturned(const Call& call, const std::string& name);
+    void CheckRefusal(const Call& call, const std::string& name, long answer);
+    /// Marks the calls under way as ones inside which something has started.
+    void StartedAround();
+    bool WasStartedAround() const;
+    void EndStreams(const std::string& name, long answer);
+    void FinishStream();
+    Start PlaybackStarted(const Call& call, const std::string& name, long answer);
+    void PlaybackBegan(const std::string& origin, bool bOwed);
+    void StreamBegan(const std::string& name);
+    /// Closes the playback or stream that an EndPlay ends. True when it can only be a stream.
+    bool PlaybackEnded();
+    void CheckStreamTake(const Playback& stream);
+    /// No longer counts on the EndPlay of any playback open now.
+    void ExcusePlaybacks();
+    /// Whether the innermost handler is that of an EndPlay that can only be a stream's.
+    bool InEndOfStream() const;
+    Naming Now() const;
     /// Forgets the playbacks whose EndPlay a failed allocation may have lost.
     void ForgiveLosses();
     /// Fails the round, once for each account.
@@ -83,9 +159,17 @@ private:
     static std::string NameOf(DISPID id);
     static std::string NameOf(Device device);
 
+    /// Held while the accounts read the control.
+    struct Reading {
+        explicit Reading(EventAccounts& accounts) : accounts(accounts) { ++accounts.m_nReading; }
+        Reading(const Reading&) = delete;
+        ~Reading() { --accounts.m_nReading; }
+        EventAccounts& accounts;
+    };
     std::optional<double> Read(const char* name);
     bool IsFileLoaded();
     bool HasRecordBuffers();
+    bool HasSomethingToPlay() { return IsFileLoaded() || HasRecordBuffers(); }
 
     Control& m_control;
     const std::function<DISPID(std::string_view)> m_idOf;
@@ -100,11 +184,17 @@ private:
     int m_freezes = 0;
     bool m_bFrozenSinceLast = false;
 
-    // The playbacks that calls started and that have not had their EndPlay, the oldest first: which call
-    // started each, and where.
-    std::vector<std::string> m_openPlaybacks;
+    // The playbacks and streams that calls started and that have not had their EndPlay, the oldest first.
+    std::vector<Playback> m_openPlaybacks;
     long m_roundPlaybacks = 0;
     long m_failedAtLastPlayback = 0;
+    long m_handlers = 0; // entered so far
+
+    // The takes, for the work that the host chains.
+    Naming m_naming;
+    long m_takes = 0, m_appends = 0; // calls that began a take, or appended to a stream
+    std::vector<Mark> m_marks;       // to be found in the takes written
+    long m_refusalLines = 0;         // of the log, which tell that a start from a handler was refused
 
     std::vector<std::string> m_broken;
 
@@ -113,8 +203,11 @@ private:
     static constexpr std::size_t kLogLines = 60, kLogLineBytes = 160;
     char m_log[kLogLines][kLogLineBytes] = {};
     std::size_t m_nLogLines = 0;
+    int m_nReading = 0;
 
     static inline long s_blocks = 0;
     static inline long s_playbacks = 0;
     static inline long s_hostNestedTooDeep = 0;
+    static inline long s_takesChecked = 0;
+    static inline long s_marksChecked = 0;
 };

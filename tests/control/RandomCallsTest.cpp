@@ -54,6 +54,7 @@ constexpr UINT kOtherMessages[] = {
 long g_calls = 0;
 long g_slowRounds = 0;
 long g_waitingRounds = 0;
+long g_chainingRounds = 0;
 
 /// One control's life with a host that does anything at any time, from its handlers too.
 class WildHost {
@@ -86,6 +87,11 @@ public:
         g_waitingRounds += m_bWaiting;
         if (m_bWaiting)
             BeginStep("a host that waits with messages flowing after a call from its handlers");
+        g_chainingRounds += m_bChaining;
+        if (m_bChaining) {
+            WriteWav("chain.wav", Noise(3000, 7));
+            BeginStep("a host that chains work from EndPlay and the sound-in callback");
+        }
     }
 
     ~WildHost() { ReadLog(nullptr); }
@@ -117,6 +123,7 @@ private:
         --m_stepsLeft;
         std::optional<OutermostCall> outermost;
         if (m_depth == 0) {
+            m_accounts->CheckTakes();
             outermost.emplace();
             m_callbacks = 0;
             m_waitsLeft = kWaitsPerCall;
@@ -169,6 +176,8 @@ private:
                                         reinterpret_cast<UINT*>(OnSoundIn));
         Note(arguments.description);
         ++g_calls;
+        if (arguments.description.find("OriRecordFile") != std::string::npos)
+            m_accounts->NameTake({});
         unique_variant answer;
         EventAccounts::Call accounted(
             *m_accounts, member.flags == DISPATCH_METHOD ? member.name : "property " + member.name);
@@ -188,8 +197,15 @@ private:
         const long x = m_dice.OneIn(5) ? m_dice.Extreme() : m_dice.Below(170);
         const long y = m_dice.OneIn(5) ? m_dice.Extreme() : m_dice.Below(m_dice.Pick({10, 90}));
         Note("message " + testing::PrintToString(std::tuple(message, wParam, x, y)));
-        if (const HWND window = Window())
-            SendMessageA(window, message, wParam, MAKELPARAM(x, y));
+        const HWND window = Window();
+        if (!window)
+            return;
+        // The space bar plays as Play() does, or stops.
+        if (message != WM_KEYDOWN || wParam != VK_SPACE)
+            return static_cast<void>(SendMessageA(window, message, wParam, MAKELPARAM(x, y)));
+        EventAccounts::Call accounted(*m_accounts, "the space bar");
+        SendMessageA(window, message, wParam, MAKELPARAM(x, y));
+        accounted.Answered(kOk);
     }
 
     /// At most one side is long, to keep the bitmaps small.
@@ -313,6 +329,8 @@ private:
             if (IsActive() && m_control->dispatch && m_later.OneIn(8))
                 StopOrPlayTheTake(m_depth + 1);
         }
+        if (id == kEventEndPlay)
+            ChainFromEndPlay();
         if (id == kEventEndPlay || EventAccounts::IsBlockEvent(id))
             CallAndWait();
         Interfere("event " + std::to_string(id));
@@ -323,6 +341,7 @@ private:
         const EventAccounts::Handler accounted(*s_current->m_accounts, EventAccounts::kSoundIn, {});
         std::fill_n(data, bytes, 0x7F);
         ++s_current->m_callbacks;
+        s_current->ChainFromSoundIn(data, bytes);
         s_current->CallAndWait();
         s_current->Interfere("sound-in callback");
     }
@@ -363,12 +382,119 @@ private:
         }
     }
 
+    /// Whether this handler chains work, in a round that does: not from inside work that it chains already.
+    bool Chains(long oneIn)
+    {
+        return m_bChaining && !m_bInChain && IsActive() && m_control->dispatch && m_chain.OneIn(oneIn);
+    }
+
+    /// As a prompt player, a playlist or a recorder of answers does: the next thing, from EndPlay.
+    void ChainFromEndPlay()
+    {
+        if (!Chains(2))
+            return;
+        const std::string indent(2 * m_depth + 2, ' ');
+        m_bInChain = true;
+        switch (m_chain.Below(6)) {
+        case 0:
+            Chain(indent + "Play", "Play", {});
+            break;
+        case 1: {
+            const long end = m_chain.Between(1, 16000);
+            Chain(indent + "PlayRange 0 " + std::to_string(end), "PlayRange",
+                  {ToVariant(0L), ToVariant(end)});
+            break;
+        }
+        case 2:
+            Chain(indent + "Recorder", "Recorder", {});
+            break;
+        case 3:
+            Chain(indent + "OpenFile chain.wav", "OpenFile", {ToVariant(SysAllocString(L"chain.wav"))});
+            break;
+        default:
+            Prompt(indent);
+        }
+        m_bInChain = false;
+    }
+
+    /// The next prompt: a stream of samples of its own, whose take is written under a name of its own.
+    void Prompt(const std::string& indent)
+    {
+        const bool bAlone = m_accounts->LeavesNoTake();
+        const std::string file = "prompt" + std::to_string(++m_prompts) + ".wav";
+        NameTake(indent, file);
+        m_accounts->NameTake(bAlone ? file : std::string());
+        const HostBytes format{std::string(kStreamFormat)};
+        if (Chain(indent + "RealTimePlay", "RealTimePlay", {ToVariant(&format.variant)}) != kOk)
+            return;
+        const Samples samples = Noise(m_chain.Between(1, 8) * 800 + m_chain.Below(800), m_prompts);
+        const Bytes bytes = WavBytes(samples);
+        const HostBytes piece(bytes);
+        BeginStep(indent + "AppendPlayData of " + std::to_string(samples.size()) + " samples");
+        Invoke("AppendPlayData", {ToVariant(&piece.variant), ToVariant(static_cast<long>(bytes.size()))});
+        m_accounts->Streams(file, static_cast<long>(samples.size()));
+        BeginStep(indent + "FinishAppendData");
+        Invoke("FinishAppendData", {});
+    }
+
+    void NameTake(const std::string& indent, const std::string& file)
+    {
+        const HostBytes name{std::string("OriRecordFile")}, value{file};
+        BeginStep(indent + "SetParam OriRecordFile " + file);
+        Invoke("SetParam", {ToVariant(&name.variant), ToVariant(&value.variant)});
+    }
+
+    /// As a host that ends the take when it hears silence does, or that plays back what it has so far.
+    void ChainFromSoundIn(char* data, long bytes)
+    {
+        if (!Chains(4))
+            return;
+        const std::string indent(2 * m_depth + 2, ' ');
+        m_bInChain = true;
+        if (m_chain.OneIn(2)) {
+            const long end = m_chain.Between(1, 16000);
+            Chain(indent + "PlayRange 0 " + std::to_string(end), "PlayRange",
+                  {ToVariant(0L), ToVariant(end)});
+        } else {
+            EndTheTake(indent, data, bytes);
+        }
+        m_bInChain = false;
+    }
+
+    /// Marks the block before or after the stop, which may have ended the take with the block in it.
+    void EndTheTake(const std::string& indent, char* data, long bytes)
+    {
+        const auto mark = static_cast<std::uint8_t>(0x20 + m_marks % 0x30);
+        const std::string file = "answer" + std::to_string(++m_marks) + ".wav";
+        const bool bMarkFirst = m_chain.OneIn(2);
+        const char* stop = m_chain.Pick({"StopRecord", "StopPlay", "Clean"});
+        NameTake(indent, file);
+        m_accounts->NameTake(file);
+        const bool bRan = m_accounts->TakeRuns();
+        if (bMarkFirst)
+            std::fill_n(data, bytes, mark);
+        BeginStep(indent + stop + (bMarkFirst ? ", the block marked before" : ", then the block marked"));
+        Invoke(stop, {});
+        if (!bMarkFirst)
+            std::fill_n(data, bytes, mark);
+        if (bRan && m_control->dispatch && !m_accounts->TakeRuns())
+            m_accounts->Marked(file, mark, bytes);
+    }
+
+    /// A start chained from a handler, whose answer the accounts check.
+    std::optional<long> Chain(const std::string& step, const std::string& name,
+                              std::vector<VARIANT> arguments)
+    {
+        BeginStep(step);
+        return Invoke(name, std::move(arguments), true);
+    }
+
     /// A call of the host's own, with the accounts kept. Its answer, if a number.
-    std::optional<long> Invoke(const std::string& name, std::vector<VARIANT> arguments)
+    std::optional<long> Invoke(const std::string& name, std::vector<VARIANT> arguments, bool bChained = false)
     {
         if (!m_control->dispatch)
             return std::nullopt;
-        EventAccounts::Call accounted(*m_accounts, name);
+        EventAccounts::Call accounted(*m_accounts, name, bChained);
         unique_variant answer;
         const HRESULT result =
             m_control->Invoke(Named(name).id, DISPATCH_METHOD, std::move(arguments), &answer);
@@ -484,6 +610,13 @@ private:
     Dice m_waits = LaterDice(1);
     const bool m_bWaiting = m_waits.OneIn(3);
     int m_waitsLeft = 0; // in the current call from the host's loop
+
+    // And apart from those again.
+    Dice m_chain = LaterDice(2);
+    const bool m_bChaining = m_chain.OneIn(3);
+    bool m_bInChain = false;
+    int m_prompts = 0;
+    int m_marks = 0;
 };
 
 TEST(ExtremeBounds, AreDrawnIntoOrRefused)
@@ -519,10 +652,13 @@ TEST(RandomCallsLoopback, NeverCrashOrHangAndLeaveNoTempFile)
             EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " is left";
     });
     std::printf(
-        "%ld calls, %ld rounds with a slow host, %ld with one that waits in its handlers; %ld blocks and "
-        "%ld playbacks accounted for; %ld events left out where the host nested its handlers so deep\n",
-        g_calls, g_slowRounds, g_waitingRounds, EventAccounts::BlocksCounted(),
-        EventAccounts::PlaybacksCounted(), EventAccounts::HostNestedTooDeep());
+        "%ld calls, %ld rounds with a slow host, %ld with one that waits in its handlers, %ld with one that "
+        "chains work from them; %ld blocks and %ld playbacks accounted for, %ld takes of streams and %ld "
+        "marked blocks looked for where they were written; %ld events left out where the host nested its "
+        "handlers so deep\n",
+        g_calls, g_slowRounds, g_waitingRounds, g_chainingRounds, EventAccounts::BlocksCounted(),
+        EventAccounts::PlaybacksCounted(), EventAccounts::TakesChecked(), EventAccounts::MarksChecked(),
+        EventAccounts::HostNestedTooDeep());
 }
 
 } // namespace

@@ -35,6 +35,7 @@ std::atomic<bool> g_bEveryThread;    // or every thread's
 std::atomic<bool> g_bFailureArmed;
 std::atomic<Refusal> g_refusal = Refusal::None; // for every thread
 std::atomic<long> g_failedAllocations;
+std::atomic<DWORD> g_readingThread; // whose allocations are not refused: the host's, while it reads aside
 std::atomic<void (*)(const char*)> g_logReader;
 std::atomic<bool> g_bInCall;    // from the host's loop
 std::atomic<DWORD> g_callBegan; // the tick at which that call began
@@ -175,6 +176,8 @@ HRESULT WINAPI NoPropertyFrame(HWND, UINT, UINT, LPCOLESTR, ULONG, IUnknown**, U
 // while a device's thread works for it.
 bool Refused(std::size_t bytes)
 {
+    if (g_readingThread == GetCurrentThreadId())
+        return false;
     const Refusal refusal = g_refusal;
     const bool bRefused = bytes > kLargestAllocation || refusal == Refusal::All ||
                           (refusal == Refusal::Small && bytes < kSmallAllocation) ||
@@ -293,6 +296,13 @@ long FailedAllocations()
 void ReadLog(void (*reader)(const char* line))
 {
     g_logReader = reader;
+}
+
+ReadingAside::ReadingAside() : m_outer(g_readingThread.exchange(GetCurrentThreadId())) {}
+
+ReadingAside::~ReadingAside()
+{
+    g_readingThread = m_outer;
 }
 
 Dice LaterDice(unsigned set)

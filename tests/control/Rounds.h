@@ -43,6 +43,19 @@ void RefuseAllocations(Refusal refusal);
 /// How many of the control's allocations have failed so far, on any thread: an event may be lost with one.
 long FailedAllocations();
 
+/// Held while the host reads the control for its own accounts: meanwhile no allocation of the calling thread
+/// is refused, nor counts towards the one that FailAllocation() made fail, so that the reading changes
+/// nothing of what the round does.
+class ReadingAside {
+public:
+    ReadingAside();
+    ReadingAside(const ReadingAside&) = delete;
+    ~ReadingAside();
+
+private:
+    const unsigned long m_outer; // a thread id
+};
+
 /// Shows every line of the control's log to `reader`, on the thread that logs it, until it is given null. A
 /// line that tells of a block lost fails the round without it.
 void ReadLog(void (*reader)(const char* line));
