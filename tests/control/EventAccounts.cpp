@@ -79,7 +79,7 @@ bool EventAccounts::IsBlockEvent(DISPID id)
 EventAccounts::Call::Call(EventAccounts& accounts, std::string name, bool bChained)
     : m_accounts(accounts), m_bChained(bChained), m_handlers(accounts.m_handlers),
       m_logLines(static_cast<long>(accounts.m_nLogLines)), m_refusalLines(accounts.m_refusalLines),
-      m_failed(FailedAllocations())
+      m_otherLogLines(s_otherLogLines), m_failed(FailedAllocations()), m_streams(accounts.m_streams)
 {
     m_accounts.m_restarts += IsAmong(name, kDroppingBuffers);
     m_accounts.m_pushes += IsAmong(name, kPushes);
@@ -97,8 +97,11 @@ EventAccounts::Call::Call(EventAccounts& accounts, std::string name, bool bChain
 
 EventAccounts::Call::~Call()
 {
+    const bool bStartTaken = m_accounts.m_stack.back().bStartTaken;
     const std::string name = std::move(m_accounts.m_stack.back().what);
     m_accounts.m_stack.pop_back();
+    if (name == kSpaceBar && !bStartTaken)
+        m_answer = kOk;
     m_accounts.m_restarts += IsAmong(name, kDroppingBuffers);
     m_accounts.m_pushes += IsAmong(name, kPushes);
     m_accounts.CallReturned(*this, name);
@@ -117,6 +120,12 @@ EventAccounts::Handler::Handler(EventAccounts& accounts, DISPID id, std::span<VA
         accounts.CountBlock(arguments[0].lVal);
     if (id == kEventEndPlay)
         frame.bStreamEnded = accounts.PlaybackEnded();
+    // The space bar plays before the control fires KeyDown, whose handler may end that again.
+    if (id == DISPID_KEYDOWN && !accounts.m_stack.empty() && accounts.m_stack.back().what == kSpaceBar &&
+        !std::exchange(accounts.m_stack.back().bStartTaken, true)) {
+        if (const Start start = accounts.PlaybackStarted(kSpaceBar, kOk, false); start != Start::None)
+            accounts.PlaybackBegan("the space bar, before its KeyDown", start == Start::Certain);
+    }
     accounts.m_stack.push_back(std::move(frame));
 }
 
@@ -127,7 +136,7 @@ EventAccounts::Handler::~Handler()
         return;
     // Repeat play starts the playback again once its EndPlay's handler has returned.
     const ReadingAside aside;
-    if (m_accounts.Read("IsRepeatPlay") != 0)
+    if (const auto repeat = m_accounts.Read("IsRepeatPlay"); !repeat || *repeat == 1)
         m_accounts.PlaybackBegan("the repeat after an EndPlay in " + m_accounts.Stack(), false);
 }
 
@@ -157,17 +166,17 @@ void EventAccounts::EnterBlockHandler(DISPID id, const Frame& frame)
 
 void EventAccounts::CallReturned(const Call& call, const std::string& name)
 {
-    // Pushes play their blocks after every eighth.
-    if (IsAmong(name, kPushes)) {
-        const ReadingAside aside;
-        if (HasRecordBuffers())
-            PlaybackBegan(name + " in " + Stack(), false);
-    }
+    // Pushes play their blocks after every eighth, also when a handler has begun a take meanwhile.
+    if (IsAmong(name, kPushes))
+        PlaybackBegan(name + " in " + Stack(), false);
     if (call.m_answer) {
         const long answer = *call.m_answer;
         if (call.m_bChained)
             CheckRefusal(call, name, answer);
-        EndStreams(name, answer);
+        EndStreams(call, name, answer);
+        // A take that a call ends is opened, which counts as a start for the rounds of a stop around it.
+        if (std::ranges::any_of(kStops, [&](const Stop& stop) { return name == stop.name; }))
+            StartedAround();
         if (name == "Recorder" && answer == TRUE) {
             m_device = Device::Microphone;
             ++m_takes;
@@ -178,7 +187,10 @@ void EventAccounts::CallReturned(const Call& call, const std::string& name)
             StreamBegan(name);
         } else if (name == "OpenFile" && answer == 0) {
             StartedAround();
-        } else if (const Start start = PlaybackStarted(call, name, answer); start != Start::None) {
+        } else if (const Start start = PlaybackStarted(name, answer,
+                                                       call.m_bMustPlay && m_handlers == call.m_handlers &&
+                                                           FailedAllocations() == call.m_failed);
+                   start != Start::None) {
             PlaybackBegan(name + " in " + Stack(), start == Start::Certain);
         }
     }
@@ -193,7 +205,8 @@ void EventAccounts::CallReturned(const Call& call, const std::string& name)
 void EventAccounts::CheckRefusal(const Call& call, const std::string& name, long answer)
 {
     const bool bSaidNothingElse =
-        static_cast<long>(m_nLogLines) - call.m_logLines == m_refusalLines - call.m_refusalLines;
+        static_cast<long>(m_nLogLines) - call.m_logLines == m_refusalLines - call.m_refusalLines &&
+        s_otherLogLines == call.m_otherLogLines;
     // A take that a stop is storing is left to it, and the handler of one of its blocks may be inside it.
     const bool bLeftToStop =
         name != "Play" && name != "PlayRange" && std::ranges::any_of(m_stack, &Frame::bBlock);
@@ -201,6 +214,7 @@ void EventAccounts::CheckRefusal(const Call& call, const std::string& name, long
         !bLeftToStop && !WasStartedAround())
         Break("refused",
               name + "() from " + Stack() + " answered " + std::to_string(answer) +
+                  (InEndOfStream() ? ", in a stream's EndPlay," : "") +
                   " and the log told of no failure, though nothing had started in the calls around it "
                   "for them to stop again: a start from a handler is refused only from the second "
                   "round of a stop on");
@@ -279,6 +293,7 @@ void EventAccounts::Break(const std::string& account, const std::string& what)
     for (std::size_t line = m_nLogLines > kLogLines ? m_nLogLines - kLogLines : 0; line < m_nLogLines; ++line)
         log += std::string("\n    ") + m_log[line % kLogLines];
     ADD_FAILURE() << what << "\n  the control's last lines:" << log;
+    BeginStep("(the account of " + account + " broke here)");
 }
 
 // ---- Blocks
@@ -312,20 +327,19 @@ void EventAccounts::CountBlock(long number)
 
 /// Whether a call that answered 0 started a playback: they also answer 0 when there is nothing to play. What
 /// shows that it did counts for certain, and a playback that may have ended as it started only maybe.
-EventAccounts::Start EventAccounts::PlaybackStarted(const Call& call, const std::string& name, long answer)
+EventAccounts::Start EventAccounts::PlaybackStarted(const std::string& name, long answer, bool bSure)
 {
     if (answer != 0)
         return Start::None;
     // A playback that Play() starts shows, unless it has ended already.
-    if (name == "Play" || name == "PlayWithFormat" || name == "the space bar") {
+    if (name == "Play" || name == "PlayWithFormat" || name == kSpaceBar) {
         std::optional<ReadingAside> aside;
-        if (name == "the space bar")
+        if (name == kSpaceBar)
             aside.emplace();
-        const bool bUndisturbed = m_handlers == call.m_handlers && FailedAllocations() == call.m_failed;
-        if ((call.m_bMustPlay && bUndisturbed) || Read("CurrentStatus") == 1)
+        if (bSure || Read("CurrentStatus") == 1)
             return Start::Certain;
         const ReadingAside reading;
-        return HasSomethingToPlay() ? Start::Maybe : Start::None;
+        return HasSomethingToPlay() && !TakeRuns() ? Start::Maybe : Start::None;
     }
     // PlayRange() plays whenever there is data, even none of it, and pushes that stored none may leave some.
     if (name == "PlayRange" || name == "PlayRangeInMs")
@@ -343,7 +357,8 @@ void EventAccounts::PlaybackBegan(const std::string& origin, bool bOwed)
     if (bOwed && m_freezes == 0) {
         ++s_playbacks;
         ++m_roundPlaybacks;
-        std::erase_if(m_openPlaybacks, [](const Playback& open) { return !open.bStream && !open.bOwed; });
+        std::erase_if(m_openPlaybacks,
+                      [](const Playback& open) { return !open.bStream && !open.bOwed && !open.bSpare; });
     }
     m_openPlaybacks.push_back({.origin = origin, .bOwed = bOwed && m_freezes == 0});
 }
@@ -353,7 +368,8 @@ void EventAccounts::StreamBegan(const std::string& name)
     ForgiveLosses();
     StartedAround();
     std::erase_if(m_openPlaybacks, [](const Playback& open) { return open.bStream; });
-    m_openPlaybacks.push_back({.origin = name + " in " + Stack(), .bOwed = false, .bStream = true});
+    m_openPlaybacks.push_back(
+        {.origin = name + " in " + Stack(), .bOwed = false, .bStream = true, .number = ++m_streams});
 }
 
 void EventAccounts::FinishStream()
@@ -366,7 +382,7 @@ void EventAccounts::FinishStream()
 
 /// A stream that a call ends while it runs fires no EndPlay, and one that has played out fires it inside that
 /// call. Not while a stop or a block of the stream is under way around it: they may be ending it themselves.
-void EventAccounts::EndStreams(const std::string& name, long answer)
+void EventAccounts::EndStreams(const Call& call, const std::string& name, long answer)
 {
     const bool bEnds =
         name == "StopPlay" || name == "Clean" || (name == "Recorder" && answer == TRUE) ||
@@ -377,7 +393,7 @@ void EventAccounts::EndStreams(const std::string& name, long answer)
     if (!bEnds)
         return;
     for (Playback& stream : m_openPlaybacks) {
-        if (stream.bStream) {
+        if (stream.bStream && stream.number <= call.m_streams) {
             stream.take.reset();
             stream.bEndedByCall |= !bUnderWay;
         }
@@ -387,8 +403,10 @@ void EventAccounts::EndStreams(const std::string& name, long answer)
 /// An EndPlay is taken for the latest playback that lacks one, which is the one that the player holds: an
 /// older one has been stopped or replaced without it. One that has started for certain comes first: one that
 /// only may have started after it, and has, would have had it end inside the call that started it. A stream
-/// has a player of its own, and once it is finished its EndPlay may come as well: then the stream is taken,
-/// and the playback may have had its EndPlay.
+/// has a player of its own, and once it is finished its EndPlay may come as well. Beside a playback that has
+/// started for certain, the playback is taken: were it the stream's EndPlay, the stream left open would take
+/// the playback's, which comes before the stream can be ended by a call, since each of those stops the player
+/// too. Beside one that only may have started, the stream is taken, and the playback kept for either.
 bool EventAccounts::PlaybackEnded()
 {
     ForgiveLosses();
@@ -399,24 +417,25 @@ bool EventAccounts::PlaybackEnded()
     auto playback = latest([](const Playback& open) { return !open.bStream && open.bOwed; });
     if (playback == m_openPlaybacks.rend())
         playback = latest([](const Playback& open) { return !open.bStream; });
-    if (stream == m_openPlaybacks.rend() && playback == m_openPlaybacks.rend()) {
+    const bool bStream = stream != m_openPlaybacks.rend();
+    const bool bPlayback = playback != m_openPlaybacks.rend();
+    if (!bStream && !bPlayback) {
         Break("EndPlay",
               "an EndPlay came in " + Stack() +
                   " with no playback, nor any stream after FinishAppendData, that a call had started "
-                  "and that had not had its EndPlay");
+                  "and that had not had its EndPlay. The EndPlay before was taken for " +
+                  (m_lastEnded.empty() ? "none" : m_lastEnded));
         return false;
     }
-    if (stream == m_openPlaybacks.rend()) {
-        m_openPlaybacks.erase(std::next(playback).base());
-        return false;
-    }
-    const bool bOnlyStream = playback == m_openPlaybacks.rend();
-    if (bOnlyStream)
+    const auto ended = bStream && (!bPlayback || !playback->bOwed) ? stream : playback;
+    m_lastEnded = "the " + std::string(ended->bStream ? "stream" : "playback") + " that " + ended->origin +
+                  " started, and came in " + Stack();
+    if (ended == stream && bPlayback)
+        playback->bSpare = true;
+    else if (ended == stream)
         CheckStreamTake(*stream);
-    else
-        ExcusePlaybacks();
-    m_openPlaybacks.erase(std::next(stream).base());
-    return bOnlyStream;
+    m_openPlaybacks.erase(std::next(ended).base());
+    return ended == stream && !bPlayback;
 }
 
 /// When a stream's EndPlay comes, its take is written, under the name in force when its end came.

@@ -6,6 +6,7 @@
 
 #include "support/Control.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,7 @@ public:
         const bool m_bChained;
         bool m_bMustPlay = false; // a Play that answers 0 has started a playback
         // When the call began.
-        const long m_handlers, m_logLines, m_refusalLines, m_failed;
+        const long m_handlers, m_logLines, m_refusalLines, m_otherLogLines, m_failed, m_streams;
     };
 
     /// Held while a handler of an event runs. `id` 0 is the host's sound-in callback.
@@ -55,12 +56,16 @@ public:
     };
 
     static constexpr DISPID kSoundIn = 0;
+    /// The call of a key press that starts or stops playback.
+    static constexpr const char* kSpaceBar = "the space bar";
     static bool IsBlockEvent(DISPID id);
 
     /// What the host asked of IOleControl::FreezeEvents().
     void Freeze(bool bFreeze);
     /// A line of the control's log, on the host's thread.
     void ReadLogLine(const char* line);
+    /// A line of the control's log on another thread, such as a device's failure to start.
+    static void CountOtherLogLine() { ++s_otherLogLines; }
 
     /// The host has set the name under which the next take is written: `file`, or one that is not followed.
     void NameTake(std::string file);
@@ -99,6 +104,7 @@ private:
         Device device = Device::None; // whose block it is
         bool bStartedInside = false;  // a call inside which a call has started something
         bool bStreamEnded = false;    // an EndPlay that can only be that of a stream
+        bool bStartTaken = false;     // the space bar, whose start is accounted for before its return
     };
 
     /// What the accounts know of the take that the host named last.
@@ -119,8 +125,9 @@ private:
         bool bOwed = true;      // a playback that has its EndPlay for certain, not only maybe
         bool bStream = false;   // which fires an EndPlay only once it has played out after FinishAppendData
         bool bFinished = false; // a stream after FinishAppendData
-        bool bEndedByCall =
-            false; // a stream that a call has ended: at most an EndPlay inside that call is its
+        bool bEndedByCall = false; // a stream ended by a call, inside which alone its EndPlay may come
+        bool bSpare = false;       // a playback kept for an EndPlay that may be its or a stream's
+        long number = 0;           // of a stream, counted in the round
         std::optional<Take> take = {};
     };
     struct Mark {
@@ -138,9 +145,11 @@ private:
     /// Marks the calls under way as ones inside which something has started.
     void StartedAround();
     bool WasStartedAround() const;
-    void EndStreams(const std::string& name, long answer);
+    /// Ends the streams that had begun before `call`, which has returned.
+    void EndStreams(const Call& call, const std::string& name, long answer);
     void FinishStream();
-    Start PlaybackStarted(const Call& call, const std::string& name, long answer);
+    /// `bSure`: the host knew that there was something to play, and the call was not disturbed.
+    Start PlaybackStarted(const std::string& name, long answer, bool bSure);
     void PlaybackBegan(const std::string& origin, bool bOwed);
     void StreamBegan(const std::string& name);
     /// Closes the playback or stream that an EndPlay ends. True when it can only be a stream.
@@ -193,8 +202,10 @@ private:
     // The takes, for the work that the host chains.
     Naming m_naming;
     long m_takes = 0, m_appends = 0; // calls that began a take, or appended to a stream
+    long m_streams = 0;              // begun
     std::vector<Mark> m_marks;       // to be found in the takes written
     long m_refusalLines = 0;         // of the log, which tell that a start from a handler was refused
+    std::string m_lastEnded;         // what the last EndPlay was taken for, and where it came
 
     std::vector<std::string> m_broken;
 
@@ -209,5 +220,6 @@ private:
     static inline long s_playbacks = 0;
     static inline long s_hostNestedTooDeep = 0;
     static inline long s_takesChecked = 0;
+    static inline std::atomic<long> s_otherLogLines = 0;
     static inline long s_marksChecked = 0;
 };

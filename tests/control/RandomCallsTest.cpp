@@ -14,6 +14,8 @@ constexpr long kLongestBlockMs = 250; // that a slow host waits for
 constexpr int kWaitsPerCall = 4;      // from the handlers, in a call from the host's loop
 constexpr DWORD kQuietMs = 400;       // without an event, once everything is stopped
 constexpr DWORD kSettleMs = 20000;    // for the events to end, once everything is stopped
+constexpr DWORD kPromptMs = 1000;     // that a host waits for a prompt that it has started to play out
+constexpr int kChainDepth = 2;        // of work chained from inside work chained already
 
 /// What a host calls from a handler before it shows a progress dialog, or waits in a loop of its own.
 constexpr std::initializer_list<const char*> kCallsBeforeWaiting[] = {
@@ -91,6 +93,10 @@ public:
         if (m_bChaining) {
             WriteWav("chain.wav", Noise(3000, 7));
             BeginStep("a host that chains work from EndPlay and the sound-in callback");
+            VARIANT callback{};
+            callback.vt = VT_BYREF | VT_UINT;
+            callback.puintVal = reinterpret_cast<UINT*>(OnSoundIn);
+            Invoke("SetSoundInCallBack", {callback});
         }
     }
 
@@ -203,9 +209,8 @@ private:
         // The space bar plays as Play() does, or stops.
         if (message != WM_KEYDOWN || wParam != VK_SPACE)
             return static_cast<void>(SendMessageA(window, message, wParam, MAKELPARAM(x, y)));
-        EventAccounts::Call accounted(*m_accounts, "the space bar");
+        const EventAccounts::Call accounted(*m_accounts, EventAccounts::kSpaceBar);
         SendMessageA(window, message, wParam, MAKELPARAM(x, y));
-        accounted.Answered(kOk);
     }
 
     /// At most one side is long, to keep the bitmaps small.
@@ -350,6 +355,8 @@ private:
     {
         if (GetCurrentThreadId() == s_hostThread)
             s_current->m_accounts->ReadLogLine(line);
+        else
+            EventAccounts::CountOtherLogLine();
     }
 
     /// From a handler, as a host does before it shows a progress dialog or waits in a loop of its own: a call
@@ -382,10 +389,11 @@ private:
         }
     }
 
-    /// Whether this handler chains work, in a round that does: not from inside work that it chains already.
+    /// Whether this handler chains work, in a round that does, and not too deep inside work chained already.
     bool Chains(long oneIn)
     {
-        return m_bChaining && !m_bInChain && IsActive() && m_control->dispatch && m_chain.OneIn(oneIn);
+        return m_bChaining && m_chainDepth < kChainDepth && IsActive() && m_control->dispatch &&
+               m_chain.OneIn(oneIn);
     }
 
     /// As a prompt player, a playlist or a recorder of answers does: the next thing, from EndPlay.
@@ -394,7 +402,7 @@ private:
         if (!Chains(2))
             return;
         const std::string indent(2 * m_depth + 2, ' ');
-        m_bInChain = true;
+        ++m_chainDepth;
         switch (m_chain.Below(6)) {
         case 0:
             Chain(indent + "Play", "Play", {});
@@ -414,7 +422,7 @@ private:
         default:
             Prompt(indent);
         }
-        m_bInChain = false;
+        --m_chainDepth;
     }
 
     /// The next prompt: a stream of samples of its own, whose take is written under a name of its own.
@@ -427,7 +435,7 @@ private:
         const HostBytes format{std::string(kStreamFormat)};
         if (Chain(indent + "RealTimePlay", "RealTimePlay", {ToVariant(&format.variant)}) != kOk)
             return;
-        const Samples samples = Noise(m_chain.Between(1, 8) * 800 + m_chain.Below(800), m_prompts);
+        const Samples samples = Noise(m_chain.Between(200, 1800), m_prompts);
         const Bytes bytes = WavBytes(samples);
         const HostBytes piece(bytes);
         BeginStep(indent + "AppendPlayData of " + std::to_string(samples.size()) + " samples");
@@ -435,6 +443,12 @@ private:
         m_accounts->Streams(file, static_cast<long>(samples.size()));
         BeginStep(indent + "FinishAppendData");
         Invoke("FinishAppendData", {});
+        BeginStep(indent + "wait for the prompt to play out, taking messages");
+        for (const DWORD start = GetTickCount();
+             GetTickCount() - start < kPromptMs && m_control->dispatch && m_accounts->TakeRuns();) {
+            DispatchSome();
+            Sleep(1);
+        }
     }
 
     void NameTake(const std::string& indent, const std::string& file)
@@ -450,7 +464,7 @@ private:
         if (!Chains(4))
             return;
         const std::string indent(2 * m_depth + 2, ' ');
-        m_bInChain = true;
+        ++m_chainDepth;
         if (m_chain.OneIn(2)) {
             const long end = m_chain.Between(1, 16000);
             Chain(indent + "PlayRange 0 " + std::to_string(end), "PlayRange",
@@ -458,7 +472,7 @@ private:
         } else {
             EndTheTake(indent, data, bytes);
         }
-        m_bInChain = false;
+        --m_chainDepth;
     }
 
     /// Marks the block before or after the stop, which may have ended the take with the block in it.
@@ -614,7 +628,7 @@ private:
     // And apart from those again.
     Dice m_chain = LaterDice(2);
     const bool m_bChaining = m_chain.OneIn(3);
-    bool m_bInChain = false;
+    int m_chainDepth = 0;
     int m_prompts = 0;
     int m_marks = 0;
 };
