@@ -30,6 +30,9 @@ constexpr const char* kDroppingBuffers[] = {"Clean", "OpenFile", "Recorder", "Re
                                             "PlayWithFormat"};
 /// Pushed blocks are counted with the others, but have no NewDataComing.
 constexpr const char* kPushes[] = {"SetNewBufferData", "SetBufferData"};
+/// Besides the stops, the calls that may start something, even when they answer that they have not.
+constexpr const char* kStarts[] = {"Play",          "PlayRange",        "PlayRangeInMs",
+                                   "SetBufferData", "SetNewBufferData", EventAccounts::kSpaceBar};
 
 constexpr std::pair<DISPID, const char*> kEventNames[] = {
     {EventAccounts::kSoundIn, "the sound-in callback"},
@@ -166,27 +169,26 @@ void EventAccounts::EnterBlockHandler(DISPID id, const Frame& frame)
 
 void EventAccounts::CallReturned(const Call& call, const std::string& name)
 {
+    if (call.m_answer && call.m_bChained)
+        CheckRefusal(call, name, *call.m_answer);
+    // What may have started something counts for the rounds of a stop around it, whatever it answered, and so
+    // does a stop: the take that it ends is opened.
+    if (IsAmong(name, kStarts) ||
+        std::ranges::any_of(kStops, [&](const Stop& stop) { return name == stop.name; }))
+        StartedAround();
     // Pushes play their blocks after every eighth, also when a handler has begun a take meanwhile.
     if (IsAmong(name, kPushes))
         PlaybackBegan(name + " in " + Stack(), false);
     if (call.m_answer) {
         const long answer = *call.m_answer;
-        if (call.m_bChained)
-            CheckRefusal(call, name, answer);
         EndStreams(call, name, answer);
-        // A take that a call ends is opened, which counts as a start for the rounds of a stop around it.
-        if (std::ranges::any_of(kStops, [&](const Stop& stop) { return name == stop.name; }))
-            StartedAround();
         if (name == "Recorder" && answer == TRUE) {
             m_device = Device::Microphone;
             ++m_takes;
-            StartedAround();
         } else if (name == "RealTimePlay" && answer == 0) {
             m_device = Device::Stream;
             ++m_takes;
             StreamBegan(name);
-        } else if (name == "OpenFile" && answer == 0) {
-            StartedAround();
         } else if (const Start start = PlaybackStarted(name, answer,
                                                        call.m_bMustPlay && m_handlers == call.m_handlers &&
                                                            FailedAllocations() == call.m_failed);
@@ -331,14 +333,12 @@ EventAccounts::Start EventAccounts::PlaybackStarted(const std::string& name, lon
 {
     if (answer != 0)
         return Start::None;
-    // A playback that Play() starts shows, unless it has ended already.
+    // A playback that Play() starts shows, unless it has ended already. The space bar stops one that shows,
+    // or leaves it when the key is held, so what shows after it may be older.
     if (name == "Play" || name == "PlayWithFormat" || name == kSpaceBar) {
-        std::optional<ReadingAside> aside;
-        if (name == kSpaceBar)
-            aside.emplace();
-        if (bSure || Read("CurrentStatus") == 1)
+        if (bSure || (name != kSpaceBar && Read("CurrentStatus") == 1))
             return Start::Certain;
-        const ReadingAside reading;
+        const ReadingAside aside;
         return HasSomethingToPlay() && !TakeRuns() ? Start::Maybe : Start::None;
     }
     // PlayRange() plays whenever there is data, even none of it, and pushes that stored none may leave some.
@@ -430,6 +430,9 @@ bool EventAccounts::PlaybackEnded()
     const auto ended = bStream && (!bPlayback || !playback->bOwed) ? stream : playback;
     m_lastEnded = "the " + std::string(ended->bStream ? "stream" : "playback") + " that " + ended->origin +
                   " started, and came in " + Stack();
+    // A stream's take is opened once it has ended.
+    if (ended == stream)
+        StartedAround();
     if (ended == stream && bPlayback)
         playback->bSpare = true;
     else if (ended == stream)

@@ -214,7 +214,7 @@ private:
     static constexpr std::size_t kLogLines = 60, kLogLineBytes = 160;
     char m_log[kLogLines][kLogLineBytes] = {};
     std::size_t m_nLogLines = 0;
-    int m_nReading = 0;
+    int m_nReading = 0; // reads of the accounts' own under way, whose lines are no answer to the host
 
     static inline long s_blocks = 0;
     static inline long s_playbacks = 0;

@@ -204,13 +204,12 @@ private:
         const long y = m_dice.OneIn(5) ? m_dice.Extreme() : m_dice.Below(m_dice.Pick({10, 90}));
         Note("message " + testing::PrintToString(std::tuple(message, wParam, x, y)));
         const HWND window = Window();
-        if (!window)
-            return;
         // The space bar plays as Play() does, or stops.
-        if (message != WM_KEYDOWN || wParam != VK_SPACE)
-            return static_cast<void>(SendMessageA(window, message, wParam, MAKELPARAM(x, y)));
-        const EventAccounts::Call accounted(*m_accounts, EventAccounts::kSpaceBar);
-        SendMessageA(window, message, wParam, MAKELPARAM(x, y));
+        std::optional<EventAccounts::Call> accounted;
+        if (window && message == WM_KEYDOWN && wParam == VK_SPACE)
+            accounted.emplace(*m_accounts, EventAccounts::kSpaceBar);
+        if (window)
+            SendMessageA(window, message, wParam, MAKELPARAM(x, y));
     }
 
     /// At most one side is long, to keep the bitmaps small.
