@@ -368,8 +368,11 @@ void EventAccounts::StreamBegan(const std::string& name)
     ForgiveLosses();
     StartedAround();
     std::erase_if(m_openPlaybacks, [](const Playback& open) { return open.bStream; });
-    m_openPlaybacks.push_back(
-        {.origin = name + " in " + Stack(), .bOwed = false, .bStream = true, .number = ++m_streams});
+    m_openPlaybacks.push_back({.origin = name + " in " + Stack(),
+                               .bOwed = false,
+                               .bStream = true,
+                               .number = ++m_streams,
+                               .failed = FailedAllocations()});
 }
 
 void EventAccounts::FinishStream()
@@ -438,7 +441,8 @@ bool EventAccounts::PlaybackEnded()
     else if (ended == stream)
         CheckStreamTake(*stream);
     m_openPlaybacks.erase(std::next(ended).base());
-    return ended == stream && !bPlayback;
+    // A take whose saving may have failed for want of memory is still there, unsaved.
+    return ended == stream && !bPlayback && stream->failed == FailedAllocations();
 }
 
 /// When a stream's EndPlay comes, its take is written, under the name in force when its end came.
@@ -513,9 +517,17 @@ void EventAccounts::Streams(const std::string& file, long samples)
     stream->take = {Now(), samples, static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2)};
 }
 
-void EventAccounts::Marked(const std::string& file, std::uint8_t mark, long bytes)
+/// The stop must be one that ends the take whose block it is, and not be left to a stop around it that owes
+/// the block.
+void EventAccounts::Marked(const std::string& file, std::uint8_t mark, long bytes, const std::string& stop)
 {
-    if (!file.empty() && file == m_naming.file && Now() == m_naming && bytes > 0)
+    const bool bEnds = stop == "Clean" || stop == (m_device == Device::Stream ? "StopPlay" : "StopRecord");
+    const bool bOwed = std::ranges::any_of(m_stack, [](const Frame& frame) {
+        return frame.bCall &&
+               std::ranges::any_of(kStops, [&](const Stop& each) { return frame.what == each.name; });
+    });
+    if (bEnds && !bOwed && m_device != Device::None && file == m_naming.file && Now() == m_naming &&
+        bytes > 0)
         m_marks.push_back({file, mark, bytes, FailedAllocations()});
 }
 

@@ -75,9 +75,10 @@ public:
     /// The stream that the host has just started from a handler, after naming its take `file`, plays these
     /// samples out: its take is then written there, unless more was added or another take came between.
     void Streams(const std::string& file, long samples);
-    /// A sound-in callback that ended its take, after naming it `file`, wrote `mark` over its block of
-    /// `bytes` before or after the stop: the stored take holds that block as the callback left it.
-    void Marked(const std::string& file, std::uint8_t mark, long bytes);
+    /// A sound-in callback that named its take `file`, then called `stop`, which ends it, wrote `mark` over
+    /// its block of `bytes` before or after the stop: the stored take holds that block as the callback left
+    /// it.
+    void Marked(const std::string& file, std::uint8_t mark, long bytes, const std::string& stop);
     /// Checks the takes that have ended since the host last looked, from its loop.
     void CheckTakes();
     /// CurrentStatus reads 0: a take or a stream runs. Read aside from the round.
@@ -128,6 +129,7 @@ private:
         bool bEndedByCall = false; // a stream ended by a call, inside which alone its EndPlay may come
         bool bSpare = false;       // a playback kept for an EndPlay that may be its or a stream's
         long number = 0;           // of a stream, counted in the round
+        long failed = 0;           // allocations, when a stream began
         std::optional<Take> take = {};
     };
     struct Mark {

@@ -490,8 +490,8 @@ private:
         Invoke(stop, {});
         if (!bMarkFirst)
             std::fill_n(data, bytes, mark);
-        if (bRan && m_control->dispatch && !m_accounts->TakeRuns())
-            m_accounts->Marked(file, mark, bytes);
+        if (bRan && m_control->dispatch)
+            m_accounts->Marked(file, mark, bytes, stop);
     }
 
     /// A start chained from a handler, whose answer the accounts check.
