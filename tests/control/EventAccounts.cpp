@@ -169,6 +169,7 @@ void EventAccounts::EnterBlockHandler(DISPID id, const Frame& frame)
 
 void EventAccounts::CallReturned(const Call& call, const std::string& name)
 {
+    NoteEndFromBlockInHand(name);
     if (call.m_answer && call.m_bChained)
         CheckRefusal(call, name, *call.m_answer);
     // What may have started something counts for the rounds of a stop around it, whatever it answered, and so
@@ -206,14 +207,18 @@ void EventAccounts::CallReturned(const Call& call, const std::string& name)
 /// do.
 void EventAccounts::CheckRefusal(const Call& call, const std::string& name, long answer)
 {
-    const bool bSaidNothingElse =
-        static_cast<long>(m_nLogLines) - call.m_logLines == m_refusalLines - call.m_refusalLines &&
-        s_otherLogLines == call.m_otherLogLines;
+    const long refusals = m_refusalLines - call.m_refusalLines;
+    const bool bSaidNothingElse = refusals > 0 &&
+                                  static_cast<long>(m_nLogLines) - call.m_logLines == refusals &&
+                                  s_otherLogLines == call.m_otherLogLines;
+    // The end that a block in the host's hands has asked for is a stop around what comes after it, which
+    // the accounts do not see as a call.
+    const bool bInDeferredEnd = m_endAsked && m_endAsked->takes == m_takes;
     // A take that a stop is storing is left to it, and the handler of one of its blocks may be inside it.
     const bool bLeftToStop =
         name != "Play" && name != "PlayRange" && std::ranges::any_of(m_stack, &Frame::bBlock);
     if (answer == RefusedAnswer(name) && bSaidNothingElse && FailedAllocations() == call.m_failed &&
-        !bLeftToStop && !WasStartedAround())
+        !bLeftToStop && !bInDeferredEnd && !WasStartedAround())
         Break("refused",
               name + "() from " + Stack() + " answered " + std::to_string(answer) +
                   (InEndOfStream() ? ", in a stream's EndPlay," : "") +
@@ -367,7 +372,9 @@ void EventAccounts::StreamBegan(const std::string& name)
 {
     ForgiveLosses();
     StartedAround();
-    std::erase_if(m_openPlaybacks, [](const Playback& open) { return open.bStream; });
+    // A stream after FinishAppendData may have played out, and a handler on the way of its end may start
+    // the next one before that end's EndPlay has come.
+    std::erase_if(m_openPlaybacks, [](const Playback& open) { return open.bStream && !open.bFinished; });
     m_openPlaybacks.push_back({.origin = name + " in " + Stack(),
                                .bOwed = false,
                                .bStream = true,
@@ -521,14 +528,47 @@ void EventAccounts::Streams(const std::string& file, long samples)
 /// the block.
 void EventAccounts::Marked(const std::string& file, std::uint8_t mark, long bytes, const std::string& stop)
 {
-    const bool bEnds = stop == "Clean" || stop == (m_device == Device::Stream ? "StopPlay" : "StopRecord");
-    const bool bOwed = std::ranges::any_of(m_stack, [](const Frame& frame) {
+    if (!EndsTake(stop) || InsideAStop() || m_device == Device::None || bytes <= 0)
+        return;
+    // An earlier stop from a block in the host's hands has ended the take, and this block is one of those
+    // that waited, which that end stores under its name.
+    if (m_endAsked && m_endAsked->takes == m_takes && m_endAsked->call != m_callsReturned) {
+        if (m_endAsked->bChecked)
+            m_marks.push_back({m_endAsked->file, mark, bytes, FailedAllocations()});
+        return;
+    }
+    const bool bChecked = file == m_naming.file && Now() == m_naming;
+    m_endAsked = EndAsked{m_takes, file, bChecked, m_callsReturned};
+    if (bChecked)
+        m_marks.push_back({file, mark, bytes, FailedAllocations()});
+}
+
+bool EventAccounts::EndsTake(const std::string& stop) const
+{
+    return stop == "Clean" || (m_device == Device::Stream ? stop == "StopPlay" || stop == "FinishAppendData"
+                                                          : stop == "StopRecord");
+}
+
+/// The blocks that a stop owes come inside it, and their handlers' stops are left to it.
+bool EventAccounts::InsideAStop() const
+{
+    return std::ranges::any_of(m_stack, [](const Frame& frame) {
         return frame.bCall &&
                std::ranges::any_of(kStops, [&](const Stop& each) { return frame.what == each.name; });
     });
-    if (bEnds && !bOwed && m_device != Device::None && file == m_naming.file && Now() == m_naming &&
-        bytes > 0)
-        m_marks.push_back({file, mark, bytes, FailedAllocations()});
+}
+
+/// A stop from the sound-in callback or the left channel's handler ends the take once that block is stored,
+/// under the name in force when it was called.
+void EventAccounts::NoteEndFromBlockInHand(const std::string& name)
+{
+    ++m_callsReturned;
+    const bool bInHand = std::ranges::any_of(m_stack, [](const Frame& frame) {
+        return frame.what == NameOf(kSoundIn) || frame.what == NameOf(kEventLeftChannelDataComingCanChange);
+    });
+    if (bInHand && EndsTake(name) && !InsideAStop() && m_device != Device::None &&
+        (!m_endAsked || m_endAsked->takes != m_takes))
+        m_endAsked = EndAsked{m_takes, "", false, m_callsReturned};
 }
 
 void EventAccounts::CheckTakes()

@@ -143,6 +143,9 @@ private:
     void EnterBlockHandler(DISPID id, const Frame& frame);
     void CountBlock(long number);
     void CallReturned(const Call& call, const std::string& name);
+    bool EndsTake(const std::string& stop) const;
+    bool InsideAStop() const;
+    void NoteEndFromBlockInHand(const std::string& name);
     void CheckRefusal(const Call& call, const std::string& name, long answer);
     /// Marks the calls under way as ones inside which something has started.
     void StartedAround();
@@ -206,8 +209,16 @@ private:
     long m_takes = 0, m_appends = 0; // calls that began a take, or appended to a stream
     long m_streams = 0;              // begun
     std::vector<Mark> m_marks;       // to be found in the takes written
-    long m_refusalLines = 0;         // of the log, which tell that a start from a handler was refused
-    std::string m_lastEnded;         // what the last EndPlay was taken for, and where it came
+    struct EndAsked {
+        long takes; // which take
+        std::string file;
+        bool bChecked; // its mark is looked for
+        long call;     // which returned call asked
+    };
+    std::optional<EndAsked> m_endAsked; // from a block in the host's hands, the first of the take
+    long m_callsReturned = 0;
+    long m_refusalLines = 0; // of the log, which tell that a start from a handler was refused
+    std::string m_lastEnded; // what the last EndPlay was taken for, and where it came
 
     std::vector<std::string> m_broken;
 
