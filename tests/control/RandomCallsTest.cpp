@@ -429,8 +429,8 @@ private:
     {
         const bool bAlone = m_accounts->LeavesNoTake();
         const std::string file = "prompt" + std::to_string(++m_prompts) + ".wav";
-        NameTake(indent, file);
-        m_accounts->NameTake(bAlone ? file : std::string());
+        const bool bNamed = NameTake(indent, file);
+        m_accounts->NameTake(bAlone && bNamed ? file : std::string());
         const HostBytes format{std::string(kStreamFormat)};
         if (Chain(indent + "RealTimePlay", "RealTimePlay", {ToVariant(&format.variant)}) != kOk)
             return;
@@ -450,11 +450,12 @@ private:
         }
     }
 
-    void NameTake(const std::string& indent, const std::string& file)
+    /// False when the control has not taken the name, as when memory has run out.
+    bool NameTake(const std::string& indent, const std::string& file)
     {
         const HostBytes name{std::string("OriRecordFile")}, value{file};
         BeginStep(indent + "SetParam OriRecordFile " + file);
-        Invoke("SetParam", {ToVariant(&name.variant), ToVariant(&value.variant)});
+        return Invoke("SetParam", {ToVariant(&name.variant), ToVariant(&value.variant)}) == kOk;
     }
 
     /// As a host that ends the take when it hears silence does, or that plays back what it has so far.
@@ -481,8 +482,7 @@ private:
         const std::string file = "answer" + std::to_string(++m_marks) + ".wav";
         const bool bMarkFirst = m_chain.OneIn(2);
         const char* stop = m_chain.Pick({"StopRecord", "StopPlay", "Clean"});
-        NameTake(indent, file);
-        m_accounts->NameTake(file);
+        m_accounts->NameTake(NameTake(indent, file) ? file : std::string());
         const bool bRan = m_accounts->TakeRuns();
         if (bMarkFirst)
             std::fill_n(data, bytes, mark);
