@@ -571,11 +571,10 @@ private:
     bool m_bTwoChannelTake = false;
     bool m_bAssembling = false; // AppendPlayData() is storing blocks
     bool m_bResettingView = false;
-    unsigned m_nTake = 0; // changes when a take ends, which tells a method that a handler got there first
-    unsigned m_nStarts =
-        0;                // playbacks, takes and files that the host opens, which a call that brings to rest
-    int m_nRestRound = 0; // stops again; the round of the host's call under way, 0 for none
-    unsigned m_nRest = 0; // numbers the host's calls that bring the control to rest
+    unsigned m_nTake = 0;   // changes when a take ends, which tells a method that a handler got there first
+    unsigned m_nStarts = 0; // playbacks, takes and files that the host opens; a rest stops them again
+    int m_nRestRound = 0;   // of the host's call that brings the control to rest, 0 for none
+    unsigned m_nRest = 0;   // numbers the host's calls that bring the control to rest
     unsigned m_nPlaybackRest = 0;   // the one under way when the playback on began, else 0
     bool m_bEndOfRestStart = false; // the EndPlay of a playback that began while the control came to rest
     std::optional<unsigned> m_nCollectedTake; // while its last blocks are being stored
