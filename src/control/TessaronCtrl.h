@@ -530,7 +530,8 @@ private:
     struct EndingTake {
         unsigned take;
         std::string file;
-        bool bEndPlay; // a stream that has played out
+        bool bEndPlay;   // a stream that has played out
+        bool bHostsName; // the file is the one that the host named
     };
     std::optional<EndingTake> m_EndingTake; // whose end has come, and what that end owes
     float m_ReAdjustVol = 0.8f;

@@ -221,6 +221,8 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     const bool bReopen = bAlwaysReopen || std::exchange(m_SaveTempFileForEdit, true);
     if (RecordLength() == 0) {
         LeaveRecordView();
+        // Nothing was written, so the name that the host gave is still the next take's.
+        m_bOriRecordFile |= ending.bHostsName;
     } else if (m_bTakeSaved && bReopen) {
         LeaveRecordView();
         m_bHasRecordedData = true;
@@ -259,10 +261,10 @@ void CTessaronCtrl::ResetRecordView()
 /// handler sets while its last blocks are stored, or its end is reported, is the next take's.
 const std::string& CTessaronCtrl::NameEndingTake(bool bPlayedOut)
 {
-    if (!m_EndingTake || m_EndingTake->take != m_nTake)
-        m_EndingTake = {m_nTake,
-                        std::exchange(m_bOriRecordFile, false) ? m_strOriRecordFile : NewTempName("Record_"),
-                        false};
+    if (!m_EndingTake || m_EndingTake->take != m_nTake) {
+        const bool bHostsName = std::exchange(m_bOriRecordFile, false);
+        m_EndingTake = {m_nTake, bHostsName ? m_strOriRecordFile : NewTempName("Record_"), false, bHostsName};
+    }
     m_EndingTake->bEndPlay |= bPlayedOut;
     return m_EndingTake->file;
 }

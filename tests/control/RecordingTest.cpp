@@ -1,5 +1,6 @@
 #include "control/Fixture.h"
 #include "support/Canvas.h"
+#include "support/GuardedBuffer.h"
 #include "support/ImportPatch.h"
 #include "support/Loopback.h"
 
@@ -569,6 +570,22 @@ TEST_F(RecordingLoopback, ATakeIsSavedUnderTheNameInForceWhenItsEndCame)
     ASSERT_TRUE(WaitFor(kEventNewDataComing, before + 3));
     ASSERT_EQ(control("StopRecord"), 1);
     EXPECT_TRUE(Exists(next));
+}
+
+// A take that ends with nothing in it writes no file, and leaves the name for the take after it.
+TEST_F(RecordingLoopback, AnEmptyTakeLeavesItsNameToTheNext)
+{
+    const std::string path = folder / "take.wav";
+    control.SetParam("OriRecordFile", path);
+    const GuardedBuffer part(20);
+    control("SetBufferData", part.data(), 20L);
+    control("StopRecord");
+    EXPECT_FALSE(Exists(path));
+
+    ASSERT_EQ(control("Recorder"), 1);
+    ASSERT_TRUE(WaitFor(kEventNewDataComing, 3));
+    ASSERT_EQ(control("StopRecord"), 1);
+    EXPECT_FALSE(ReadWav(path).empty());
 }
 
 // The rounds of a stop are those of the call that the host made: the handler of a block that the call owes
