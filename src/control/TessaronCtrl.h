@@ -435,7 +435,7 @@ private:
     /// The take's end is under way: its last blocks are being stored, or a block in the host's hands has
     /// asked for it.
     bool IsCollecting() const { return m_nCollectedTake == m_nTake || m_nAfterBlock >= AfterBlock::End; }
-    void StopTakeDevice();
+    long EndTake();
     /// The device whose blocks the take is made of.
     CNoticeQueue::CStanding& TakeNotice()
     {

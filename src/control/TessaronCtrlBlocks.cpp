@@ -104,10 +104,7 @@ void CTessaronCtrl::FinishAfterBlock()
         m_Notices.Deliver(TakeNotice());
         break;
     case AfterBlock::End:
-        if (m_nPlayMode == PlayMode::Stream)
-            StopStream();
-        else
-            EndRecording();
+        EndTake();
         break;
     case AfterBlock::Clean:
         Clean();

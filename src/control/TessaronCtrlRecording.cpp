@@ -34,17 +34,13 @@ bool CTessaronCtrl::LeavesEndToCaller(const char* method) const
 
 /// A call from a block that the host holds, in the sound-in callback or as the left channel, that would store
 /// that block, by ending the take or by delivering what the recorder owes, leaves that until the block is
-/// stored: inside the call it would be kept as it came, not as the host leaves it. An end stops the take's
-/// device at once, so that nothing comes after the blocks that wait.
+/// stored: inside the call it would be kept as it came, not as the host leaves it. The caller has stopped the
+/// take's device, so that nothing comes after the blocks that wait.
 bool CTessaronCtrl::LeavesToBlockInHand(AfterBlock owed, const char* method)
 {
     if (m_nBlocksInHand == 0)
         return false;
     LOG_INFO("%s | done once the block that the host holds is stored", method);
-    if (owed >= AfterBlock::End) {
-        StopTakeDevice();
-        NameEndingTake();
-    }
     m_nAfterBlock = std::max(m_nAfterBlock, owed);
     m_nAfterBlockTake = m_nTake;
     return true;
@@ -237,13 +233,10 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     return saved;
 }
 
-/// So that no block comes after those that wait: the input of a stream that the host hands over closes too.
-void CTessaronCtrl::StopTakeDevice()
+/// Stops the take, a recording or a stream, and stores it.
+long CTessaronCtrl::EndTake()
 {
-    if (m_nPlayMode != PlayMode::Stream)
-        return m_pWaveIn->StopRecording();
-    m_RealTimeWaveOut.Stop();
-    m_nStreamInput = StreamInput::None;
+    return m_nPlayMode == PlayMode::Stream ? StopStream() : EndRecording();
 }
 
 void CTessaronCtrl::ResetRecordView()
@@ -282,8 +275,12 @@ long CTessaronCtrl::Clean()
     LOG_DEBUG("CTessaronCtrl::Clean() | ");
     if (LeavesEndToCaller("CTessaronCtrl::Clean()"))
         return TRUE;
-    if (LeavesToBlockInHand(AfterBlock::Clean, "CTessaronCtrl::Clean()"))
+    if (m_nBlocksInHand > 0) {
+        // The take's end waits for the block that the host holds, and the rest of this call with it.
+        EndTake();
+        LeavesToBlockInHand(AfterBlock::Clean, "CTessaronCtrl::Clean()");
         return TRUE;
+    }
     // Saving a take once more would use up the file name that the host has set for the next one. A take
     // that cannot be saved under the host's name goes to a temp file at the second try.
     BringToRest([this] {

@@ -221,8 +221,11 @@ long CTessaronCtrl::StopStream()
     // blocks are stored: the stream is over for their handlers too.
     const bool bPlayedOut = m_bStreamEndOwed;
     NameEndingTake(bPlayedOut);
-    if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()"))
+    if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()")) {
+        // What the host appends from there would come after the blocks that wait.
+        m_nStreamInput = StreamInput::None;
         return stopped;
+    }
     const bool bClosed = CloseStream();
     m_bStreamEndOwed = false;
     if (bClosed)
