@@ -431,7 +431,9 @@ private:
     bool StartRecorder(const WAVEFORMATEX& format);
     void BeginTake(const WAVEFORMATEX& format);
     void LeaveRecordView();
-    bool HasUnsavedTake() const { return m_bIsRecording && !(m_draw.m_bDrawFromBuffer && m_bTakeSaved); }
+    /// The buffers hold a take whose end has come, saved or not: the view shows them as stored.
+    bool HasEndedTake() const { return m_bIsRecording && m_draw.m_bDrawFromBuffer; }
+    bool HasUnsavedTake() const { return m_bIsRecording && !(HasEndedTake() && m_bTakeSaved); }
     /// The take's end is under way: its last blocks are being stored, or a block in the host's hands has
     /// asked for it.
     bool IsCollecting() const { return m_nCollectedTake == m_nTake || m_nAfterBlock >= AfterBlock::End; }
@@ -446,6 +448,7 @@ private:
     long FinishTake(bool bAlwaysReopen);
     void ResetRecordView();
     const std::string& NameEndingTake(bool bPlayedOut = false);
+    void NameStreamThatHasPlayedOut();
     long SaveRecordFile(const std::string& file);
 
     // ---- TessaronCtrlBlocks.cpp

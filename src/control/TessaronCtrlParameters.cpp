@@ -59,6 +59,7 @@ std::span<const CTessaronCtrl::Parameter> CTessaronCtrl::Parameters()
         }},
         {"AutoTuneVolumeEnable", [](auto& c, auto& value) { return SetFlag(c.m_AutoTuneVolumeEnable, value); }},
         {"OriRecordFile", [](auto& c, auto& value) {
+            c.NameStreamThatHasPlayedOut();
             c.m_strOriRecordFile = value;
             c.m_bOriRecordFile = true;
             return kOk;

@@ -164,6 +164,11 @@ long CTessaronCtrl::StopRecord()
     LOG_INFO("CTessaronCtrl::StopRecord() | m_bIsRecording: %s", m_bIsRecording ? "true" : "false");
     if (!m_bIsRecording)
         return FALSE;
+    if (HasEndedTake()) {
+        // Ending it again would save it under the name that the host has given the next take since.
+        LOG_INFO("CTessaronCtrl::StopRecord() | the take has ended already");
+        return FALSE;
+    }
     return LeavesEndToCaller("CTessaronCtrl::StopRecord()") ? TRUE : EndRecording();
 }
 
@@ -214,11 +219,12 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
 
     const long saved = SaveRecordFile(file);
     m_bTakeSaved = saved == kOk;
+    // When nothing was written under the name that the host gave, it is still the next take's.
+    if (!m_bTakeSaved || RecordLength() == 0)
+        m_bOriRecordFile |= ending.bHostsName;
     const bool bReopen = bAlwaysReopen || std::exchange(m_SaveTempFileForEdit, true);
     if (RecordLength() == 0) {
         LeaveRecordView();
-        // Nothing was written, so the name that the host gave is still the next take's.
-        m_bOriRecordFile |= ending.bHostsName;
     } else if (m_bTakeSaved && bReopen) {
         LeaveRecordView();
         m_bHasRecordedData = true;
@@ -251,23 +257,37 @@ void CTessaronCtrl::ResetRecordView()
 }
 
 /// The end of the take has come: it goes to the file that the host has named by now, and a name that a
-/// handler sets while its last blocks are stored, or its end is reported, is the next take's.
+/// handler sets while its last blocks are stored, or its end is reported, is the next take's. A take that
+/// ended before, whose save failed and whose buffers a method now drops, goes to a temp file: the host's
+/// name is for a take whose end is still to come.
 const std::string& CTessaronCtrl::NameEndingTake(bool bPlayedOut)
 {
     if (!m_EndingTake || m_EndingTake->take != m_nTake) {
-        const bool bHostsName = std::exchange(m_bOriRecordFile, false);
-        m_EndingTake = {m_nTake, bHostsName ? m_strOriRecordFile : NewTempName("Record_"), false, bHostsName};
+        const bool bHostsName = m_bOriRecordFile && !HasEndedTake();
+        std::string file = bHostsName ? m_strOriRecordFile : NewTempName("Record_");
+        m_EndingTake = {m_nTake, std::move(file), false, bHostsName};
+        m_bOriRecordFile &= !bHostsName;
     }
     m_EndingTake->bEndPlay |= bPlayedOut;
     return m_EndingTake->file;
 }
 
+/// A played stream's end comes on the player's thread, once its last block has played: from then on
+/// CurrentStatus reads 3, and a name that the host sets, polling or from the handlers of the blocks that
+/// still wait, is the next take's, however much later the end is taken.
+void CTessaronCtrl::NameStreamThatHasPlayedOut()
+{
+    if (m_nPlayMode == PlayMode::Stream && m_bStreamEndOwed)
+        NameEndingTake(true);
+}
+
 /// OriRecordFile then names the file of the take, unless the host has named the next one.
 long CTessaronCtrl::SaveRecordFile(const std::string& file)
 {
-    if (!m_bOriRecordFile)
+    const long saved = ExportAudio({Store(), false, {}}, file);
+    if (saved == kOk && !m_bOriRecordFile)
         m_strOriRecordFile = file;
-    return ExportAudio({Store(), false, {}}, file);
+    return saved;
 }
 
 long CTessaronCtrl::Clean()

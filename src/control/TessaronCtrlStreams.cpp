@@ -192,8 +192,9 @@ long CTessaronCtrl::FinishAppendData()
 {
     if (m_nStreamInput != StreamInput::RecordOnly)
         return m_RealTimeWaveOut.FinishAppend();
-    // Nothing plays it, so it has played out now.
-    m_bStreamEndOwed = true;
+    // Nothing plays it, so it has played out now. It shows as a take until it is stored, which a block in
+    // the host's hands may defer.
+    NameEndingTake(true);
     StopStream();
     return kOk;
 }
@@ -219,8 +220,8 @@ long CTessaronCtrl::StopStream()
     const long stopped = m_RealTimeWaveOut.Stop();
     // Read once the player's thread has gone, which tells its end before it leaves, and kept while the
     // blocks are stored: the stream is over for their handlers too.
-    const bool bPlayedOut = m_bStreamEndOwed;
-    NameEndingTake(bPlayedOut);
+    NameEndingTake(m_bStreamEndOwed);
+    const bool bPlayedOut = m_EndingTake->bEndPlay;
     if (LeavesToBlockInHand(AfterBlock::End, "CTessaronCtrl::StopStream()")) {
         // What the host appends from there would come after the blocks that wait.
         m_nStreamInput = StreamInput::None;

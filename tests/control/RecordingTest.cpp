@@ -489,26 +489,40 @@ TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsTheTakeIsStoredAsTheCallbac
     control("SetSoundInCallBack", static_cast<long*>(nullptr));
 }
 
-// The same for a stream that the host hands over: what it handed over after that block follows it.
+// The same for a stream that the host hands over: what it handed over after that block follows it. Until the
+// take is stored it shows as recording, from the callback on.
 TEST_F(RecordingLoopback, TheBlockOfACallbackThatEndsAStreamIsStoredAsTheCallbackLeftIt)
 {
+    std::vector<long> statuses; // after each call, and at each block from the first call on
+    const auto callAndLook = [&](const char* method) {
+        const long answer = control(method);
+        statuses.push_back(control("CurrentStatus"));
+        return answer;
+    };
     const struct {
         const char* name;
         std::function<long()> call;
         long answer;
     } cases[] = {
-        {"StopPlay", [&] { return control("StopPlay"); }, 1},
-        {"FinishAppendData", [&] { return control("FinishAppendData"); }, kOk},
+        {"StopPlay", [&] { return callAndLook("StopPlay"); }, 1},
+        {"FinishAppendData", [&] { return callAndLook("FinishAppendData"); }, kOk},
     };
     control("SetSoundInCallBack", reinterpret_cast<long*>(CallFromTheFourthOnAndMark));
+    control.sink->handler = [&](DISPID id, auto) {
+        if (id == kEventNewDataComing && !statuses.empty())
+            statuses.push_back(control("CurrentStatus"));
+    };
     for (const auto& [name, call, answer] : cases) {
         SCOPED_TRACE(name);
         const std::string take = folder / (std::string(name) + ".wav");
         control.SetParam("OriRecordFile", take);
         control.SetParam("RealTimePlayForRecord", "1");
         StartCallingBack(call);
+        statuses.clear();
         ASSERT_EQ(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
         EXPECT_EQ(control("AppendPlayData", HostBytes(Samples(10 * 800, 0x3333)), 16000L), kOk);
+        EXPECT_EQ(statuses, std::vector<long>(2 * 7, kRecording))
+            << "at the call and the blocks from the 4th on";
         EXPECT_EQ(control("CurrentStatus"), kResting);
         EXPECT_EQ(g_lengthsCalledBack.size(), 10u);
         EXPECT_EQ(g_answersFromFourthBlock, std::vector(7, answer));

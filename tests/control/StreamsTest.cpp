@@ -244,6 +244,55 @@ TEST_F(StreamsLoopback, EachStreamStartedFromTheEndOfTheLastIsKeptUnderItsOwnNam
         EXPECT_EQ(ReadWav(path(prompt)), prompts[prompt]) << prompt;
 }
 
+// A stream is over for the host once its last block has played and CurrentStatus reads 3, however much later
+// its end is taken. Its take keeps the name in force then: a name set from then on, by a host that polls or
+// by the handler of a block that still waits, a short one too, is the next take's.
+TEST_F(StreamsLoopback, ANameSetOnceAStreamHasPlayedOutIsTheNextTakes)
+{
+    const std::string first = folder / "first.wav", next = folder / "next.wav";
+    const struct {
+        const char* name;
+        long samples;
+        bool bPolls; // else the handler of the last block names the next take
+    } cases[] = {
+        {"a host that polls", 4000, true},
+        {"the handler of a stream's one short block", 700, false},
+        {"the handler of a short block after whole ones", 3900, false},
+    };
+    for (const auto& [name, samples, bPolls] : cases) {
+        SCOPED_TRACE(name);
+        const Samples sound = Noise(samples), after = Noise(1600, 2);
+        const long blocks = (samples + 799) / 800;
+        control.SetParam("OriRecordFile", first);
+        control.sink->handler = [&, blocks = blocks, bPolls = bPolls](DISPID id,
+                                                                      std::span<VARIANT> arguments) {
+            if (!bPolls && id == kEventNewDataComing && arguments[0].lVal == blocks)
+                control.SetParam("OriRecordFile", next);
+        };
+        Start(false);
+        Append(WavBytes(sound));
+        ASSERT_EQ(control("FinishAppendData"), kOk);
+        if (bPolls) {
+            ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
+            control.SetParam("OriRecordFile", next);
+        }
+        ASSERT_TRUE(WaitFor(kEventEndPlay));
+        EXPECT_EQ(ReadWav(first), Join({sound, Samples(blocks * 800 - samples)}));
+        EXPECT_FALSE(Exists(next)) << "until the next take ends";
+
+        control.sink->handler = nullptr;
+        Start(true);
+        Append(ToBytes(after));
+        ASSERT_EQ(control("FinishAppendData"), kOk);
+        EXPECT_EQ(ReadWav(next), after);
+        control("Close");
+        DeleteFileA(first.c_str());
+        DeleteFileA(next.c_str());
+        PumpMessages();
+        control.TakeEvents();
+    }
+}
+
 // A block of 800 samples is one column of the strip.
 TEST_F(Streams, TheStripFillsAndThenRollsAndShowsEachSoundOnce)
 {
@@ -319,13 +368,89 @@ TEST_F(Streams, ATakeThatCannotBeSavedStaysInItsBuffers)
     EXPECT_EQ(ReadWav(folder / "sound1.wav"), old);
 }
 
+// A take that has ended never takes a name that the host sets later. One whose save failed goes to a temp
+// file when a method drops its buffers, and a second StopRecord saves nothing; the name is the next take's.
+TEST_F(StreamsLoopback, ATakeThatHasEndedNeverTakesALaterName)
+{
+    const Samples failed = Noise(1600, 1), pushed = Noise(1600, 2);
+    const std::string other = folder / "other.wav", following = folder / "following.wav";
+    WriteWav(other, Noise(800, 3));
+    const auto tempFiles = [&] {
+        std::vector<Samples> takes;
+        for (const std::string& name : temp.Names())
+            takes.push_back(ReadWav(temp / name));
+        return takes;
+    };
+    const struct {
+        const char* name;
+        std::function<long()> drop;
+        long answer;
+        bool bRecords; // the drop starts the next take
+    } drops[] = {
+        {"Clean", [&] { return control("Clean"); }, 1, false},
+        {"OpenFile", [&] { return control("OpenFile", other); }, kOk, false},
+        {"Recorder", [&] { return control("Recorder"); }, 1, true},
+        {"StopRecord, then Clean", [&] { return control("StopRecord") + 2 * control("Clean"); }, 2, false},
+    };
+    for (const auto& [name, drop, answer, bRecords] : drops) {
+        SCOPED_TRACE(name);
+        control.SetParam("OriRecordFile", folder / "missing\\take.wav");
+        Push("SetBufferData", failed);
+        ASSERT_EQ(control("StopRecord"), kCannotOpen);
+        control.SetParam("OriRecordFile", following);
+        EXPECT_EQ(drop(), answer);
+        EXPECT_EQ(tempFiles(), std::vector<Samples>{failed}) << "the failed take, in a temp file";
+        EXPECT_FALSE(Exists(following));
+
+        if (bRecords) {
+            ASSERT_TRUE(WaitFor(kEventNewDataComing));
+        } else {
+            control("Close");
+            Push("SetBufferData", pushed);
+        }
+        EXPECT_EQ(control("StopRecord"), 1);
+        const Samples next = ReadWav(following);
+        EXPECT_FALSE(next.empty()) << "the next take";
+        if (!bRecords) {
+            EXPECT_EQ(next, pushed);
+        }
+        control("Close");
+        control("Clean");
+        DeleteFileA(following.c_str());
+        for (const std::string& file : temp.Names())
+            DeleteFileA((temp / file).c_str());
+        control.TakeEvents();
+    }
+
+    // A take that has been saved is not saved again.
+    control.SetParam("SaveTempFileForEdit", "0");
+    control.SetParam("OriRecordFile", folder / "stop1.wav");
+    Push("SetBufferData", failed);
+    ASSERT_EQ(control("StopRecord"), 1);
+    control.SetParam("OriRecordFile", folder / "stop2.wav");
+    EXPECT_EQ(control("StopRecord"), 0);
+    EXPECT_EQ(control("Clean"), 1);
+    EXPECT_EQ(ReadWav(folder / "stop1.wav"), failed);
+    EXPECT_FALSE(Exists(folder / "stop2.wav"));
+    EXPECT_TRUE(temp.Names().empty());
+    Push("SetBufferData", pushed);
+    ASSERT_EQ(control("StopRecord"), 1);
+    EXPECT_EQ(ReadWav(folder / "stop2.wav"), pushed);
+}
+
+// Nothing was written under the host's name, so it is still the next take's.
 TEST_F(Streams, ATakeThatIsDroppedUnsavedIsLeftInATempFile)
 {
     const Samples pushed = Noise(1600);
-    control.SetParam("OriRecordFile", folder / "missing\\take.wav");
+    const std::string missing = folder / "missing\\take.wav";
+    control.SetParam("OriRecordFile", missing);
     Push("SetNewBufferData", pushed);
     EXPECT_EQ(control("Clean"), 1);
-    EXPECT_EQ(ReadWav(control.GetParam("OriRecordFile")), pushed);
+    const std::vector<std::string> names = temp.Names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].ends_with(".tmp")) << names[0];
+    EXPECT_EQ(ReadWav(temp / names[0]), pushed);
+    EXPECT_EQ(control.GetParam("OriRecordFile"), missing);
 }
 
 TEST_F(Streams, PushedDataKeepsItsMeaningAndIsSavedEvenWithAFileOpen)
