@@ -30,14 +30,23 @@ STDMETHODIMP CControlEvents::FindConnectionPoint(REFIID iid, IConnectionPoint** 
 
 void CControlEvents::Fire(DISPID id, std::span<const VARIANT> arguments)
 {
-    // A handler may connect and disconnect sinks, its own included.
-    for (const Connection& connection : std::vector(m_Point.m_Connections)) {
-        if (std::ranges::count(m_Point.m_Connections, connection.cookie, &Connection::cookie) == 0)
-            continue;
-        std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-        DISPPARAMS parameters{reversed.data(), nullptr, reversed.size(), 0};
-        connection.sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr,
-                                nullptr, nullptr);
+    // Nothing here allocates, so that no event is lost for want of memory. A handler may connect and
+    // disconnect sinks, its own included: the next sink is looked up after each call, in the order of the
+    // cookies, and one that connects meanwhile hears from the next event on.
+    const std::vector<Connection>& connections = m_Point.m_Connections;
+    const DWORD newest = connections.empty() ? 0 : connections.back().cookie;
+    for (DWORD last = 0;;) {
+        const auto next = std::ranges::find_if(
+            connections, [last](const Connection& connection) { return connection.cookie > last; });
+        if (next == connections.end() || next->cookie > newest)
+            return;
+        last = next->cookie;
+        const com_ptr<IDispatch> sink = next->sink; // whose release may come with its own call
+        std::array<VARIANT, kMostArguments> reversed;
+        std::ranges::reverse_copy(arguments, reversed.begin());
+        DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+        sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
+                     nullptr);
     }
 }
 

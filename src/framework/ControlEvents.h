@@ -3,6 +3,7 @@
 
 #include "framework/Com.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
 
     STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
     STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+
+    static constexpr std::size_t kMostArguments = 8;
 
     /// Calls every sink in the order of connection. `arguments` are in parameter order.
     void Fire(DISPID id, std::span<const VARIANT> arguments);

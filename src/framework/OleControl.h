@@ -63,6 +63,7 @@ protected:
     template <class... Arguments>
     void FireEvent(DISPID id, Arguments... arguments)
     {
+        static_assert(sizeof...(Arguments) <= CControlEvents::kMostArguments);
         const std::array<VARIANT, sizeof...(Arguments)> variants{ToVariant(arguments)...};
         if (!m_Embedding.AreEventsFrozen())
             CallHost([&] { m_Events.Fire(id, variants); });
