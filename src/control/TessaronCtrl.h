@@ -447,7 +447,7 @@ private:
     bool CollectTake(CNoticeQueue::CStanding& stopped);
     long FinishTake(bool bAlwaysReopen);
     void ResetRecordView();
-    const std::string& NameEndingTake(bool bPlayedOut = false);
+    void NameEndingTake(bool bPlayedOut = false);
     void NameStreamThatHasPlayedOut();
     long SaveRecordFile(const std::string& file);
 
@@ -533,8 +533,9 @@ private:
     struct EndingTake {
         unsigned take;
         std::string file;
-        bool bEndPlay;   // a stream that has played out
-        bool bHostsName; // the file is the one that the host named
+        bool bEndPlay = false;   // a stream that has played out
+        bool bHostsName = false; // the file is the one that the host named
+        bool bNamed = false;     // the file is known
     };
     std::optional<EndingTake> m_EndingTake; // whose end has come, and what that end owes
     float m_ReAdjustVol = 0.8f;

@@ -195,29 +195,37 @@ bool CTessaronCtrl::CollectTake(CNoticeQueue::CStanding& stopped)
     const scope_exit done(
         [this, outer = std::exchange(m_nCollectedTake, take)] { m_nCollectedTake = outer; });
     m_Notices.Deliver(stopped);
-    while (take == m_nTake && m_BlockAssembly.Holds(1))
-        DrawFromBuffer(m_BlockAssembly.Take(Store().GetRecordBlockBytes()));
+    const auto storeNext = [this] { DrawFromBuffer(m_BlockAssembly.Take(Store().GetRecordBlockBytes())); };
+    while (take == m_nTake && m_BlockAssembly.Holds(1)) {
+        // A block that finds no memory is lost, as one from the device is, and the take ends without the
+        // rest: trying again could go on for as long as memory is short.
+        if (!run_guarded("CTessaronCtrl::CollectTake()", storeNext))
+            break;
+    }
     return take == m_nTake;
 }
 
 /// Saves the take and opens it for editing, or goes on showing its buffers, and then fires the EndPlay of a
 /// stream that has played out. Should a handler of the reports on the way take the end over, that call does
-/// all of this, the EndPlay too, before it starts anything. The result is the save's.
+/// all of this, the EndPlay too, before it starts anything. The result is the save's. Nothing that fails for
+/// want of memory stops the end on its way: a take that cannot be saved stays in the buffers, and one that
+/// cannot be opened again stays in its file.
 long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
 {
     const unsigned take = m_nTake;
     NameEndingTake();
-    const EndingTake ending = *m_EndingTake;
     ResetRecordView();
     if (take != m_nTake)
         return kOk;
     ++m_nTake;
-    m_EndingTake.reset();
+    const EndingTake ending = *std::exchange(m_EndingTake, std::nullopt);
     const std::string& file = ending.file;
     m_nRecorder = RecorderState::Off;
     m_nStatus = Status::Resting;
 
-    const long saved = SaveRecordFile(file);
+    const long saved = ending.bNamed ? result_or(kOutOfMemory, "CTessaronCtrl::FinishTake()",
+                                                 [&] { return SaveRecordFile(file); })
+                                     : kOutOfMemory;
     m_bTakeSaved = saved == kOk;
     // When nothing was written under the name that the host gave, it is still the next take's.
     if (!m_bTakeSaved || RecordLength() == 0)
@@ -228,7 +236,7 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
     } else if (m_bTakeSaved && bReopen) {
         LeaveRecordView();
         m_bHasRecordedData = true;
-        Open(file);
+        run_guarded("CTessaronCtrl::FinishTake() | the take is saved, not opened", [&] { Open(file); });
     } else {
         // After a failed save these buffers are the only copy, which SaveFile() can still rescue.
         m_draw.m_bBufferMode = m_draw.m_bDrawFromBuffer = true;
@@ -251,25 +259,33 @@ void CTessaronCtrl::ResetRecordView()
     if (std::exchange(m_bResettingView, true))
         return;
     const scope_exit done([this] { m_bResettingView = false; });
-    ShowWholeTrack();
-    m_draw.SetBufferZoomFactor();
-    SetSelectRange(0, 0);
+    // The take ends all the same when the view cannot be shown anew for want of memory.
+    run_guarded("CTessaronCtrl::ResetRecordView()", [this] {
+        ShowWholeTrack();
+        m_draw.SetBufferZoomFactor();
+        SetSelectRange(0, 0);
+    });
 }
 
 /// The end of the take has come: it goes to the file that the host has named by now, and a name that a
 /// handler sets while its last blocks are stored, or its end is reported, is the next take's. A take that
 /// ended before, whose save failed and whose buffers a method now drops, goes to a temp file: the host's
-/// name is for a take whose end is still to come.
-const std::string& CTessaronCtrl::NameEndingTake(bool bPlayedOut)
+/// name is for a take whose end is still to come. What the end owes is noted before the name is made, which
+/// needs memory: a name that cannot be made now is made at the next call, and the host's stays until then.
+void CTessaronCtrl::NameEndingTake(bool bPlayedOut)
 {
-    if (!m_EndingTake || m_EndingTake->take != m_nTake) {
-        const bool bHostsName = m_bOriRecordFile && !HasEndedTake();
-        std::string file = bHostsName ? m_strOriRecordFile : NewTempName("Record_");
-        m_EndingTake = {m_nTake, std::move(file), false, bHostsName};
-        m_bOriRecordFile &= !bHostsName;
-    }
+    if (!m_EndingTake || m_EndingTake->take != m_nTake)
+        m_EndingTake = EndingTake{m_nTake, {}};
     m_EndingTake->bEndPlay |= bPlayedOut;
-    return m_EndingTake->file;
+    if (m_EndingTake->bNamed)
+        return;
+    run_guarded("CTessaronCtrl::NameEndingTake()", [this] {
+        const bool bHostsName = m_bOriRecordFile && !HasEndedTake();
+        m_EndingTake->file = bHostsName ? m_strOriRecordFile : NewTempName("Record_");
+        m_EndingTake->bHostsName = bHostsName;
+        m_EndingTake->bNamed = true;
+        m_bOriRecordFile &= !bHostsName;
+    });
 }
 
 /// A played stream's end comes on the player's thread, once its last block has played: from then on
@@ -284,9 +300,11 @@ void CTessaronCtrl::NameStreamThatHasPlayedOut()
 /// OriRecordFile then names the file of the take, unless the host has named the next one.
 long CTessaronCtrl::SaveRecordFile(const std::string& file)
 {
+    // Copied first: a take that has been written is not reported as failed for want of memory after that.
+    std::string name = file;
     const long saved = ExportAudio({Store(), false, {}}, file);
     if (saved == kOk && !m_bOriRecordFile)
-        m_strOriRecordFile = file;
+        m_strOriRecordFile = std::move(name);
     return saved;
 }
 

@@ -6,6 +6,7 @@ namespace {
 
 constexpr DWORD kFamineMs = 1500;
 constexpr long kRecordBlockSamples = 800;
+constexpr std::size_t kStreamBlockSamples = 320;
 
 class Famine : public testing::TestWithParam<Refusal> {
 protected:
@@ -137,5 +138,136 @@ TEST_F(RecorderFamineLoopback, ARecorderRefusedForMemoryLeavesTheControlAtRestAn
         }
     });
 }
+
+/// Who takes the end of a take: the message loop, or a call that the host makes once the stream has played
+/// out; or StopRecord, for a recording.
+enum class EndTaker { MessageLoop, StopPlay, Play, StopRecord };
+
+class EndFamineLoopback : public ControlTest, public testing::WithParamInterface<EndTaker> {
+protected:
+    bool IsStream() const { return GetParam() != EndTaker::StopRecord; }
+
+    /// A stream of `sound` that has played out, with no message taken since, or a recording of a few blocks.
+    void StartTake(const Samples& sound)
+    {
+        if (!IsStream()) {
+            ASSERT_EQ(control("Recorder"), 1);
+            ASSERT_TRUE(WaitFor(kEventNewDataComing, 2));
+            return;
+        }
+        // So that a playback that Play starts is on until it is stopped, and shows in CurrentStatus.
+        control.Put("IsRepeatPlay", 1);
+        ASSERT_EQ(control("RealTimePlay", HostBytes(std::string(kStreamFormat))), kOk);
+        const Bytes bytes = ToBytes(sound);
+        ASSERT_EQ(control("AppendPlayData", HostBytes(bytes), static_cast<long>(bytes.size())), kOk);
+        ASSERT_EQ(control("FinishAppendData"), kOk);
+        ASSERT_TRUE(PollUntil([&] { return control("CurrentStatus") == kResting; }));
+    }
+
+    /// A stream's take is its sound, its last block filled up; a recording's is as long as its blocks. A
+    /// block that finds no memory on its way is lost, as it would be at any other time, and the take is the
+    /// rest.
+    void ExpectTake(const Samples& kept, const Samples& sound)
+    {
+        if (!IsStream()) {
+            const long blocks = control.CountOf(kEventNewDataComing);
+            EXPECT_EQ(kept.size() % kRecordBlockSamples, 0u);
+            EXPECT_LE(std::abs(std::ssize(kept) / kRecordBlockSamples - blocks), 1) << blocks << " blocks";
+            return;
+        }
+        const auto filled = [](Samples samples) {
+            samples.resize((samples.size() + kRecordBlockSamples - 1) / kRecordBlockSamples *
+                           kRecordBlockSamples);
+            return samples;
+        };
+        bool bTake = kept == filled(sound);
+        // The player's blocks and the take's.
+        for (const std::size_t block : {kStreamBlockSamples, std::size_t{kRecordBlockSamples}}) {
+            for (std::size_t start = 0; start < sound.size() && !bTake; start += block) {
+                Samples rest = sound;
+                rest.erase(rest.begin() + start, rest.begin() + std::min(start + block, rest.size()));
+                bTake = kept == filled(rest);
+            }
+        }
+        EXPECT_TRUE(bTake) << kept.size() << " samples kept";
+    }
+
+    /// Takes the end with the host's thread's allocation `failing` refused. True when that allocation came.
+    bool TakeEndFailing(long failing)
+    {
+        const char* const calls[] = {nullptr, "StopPlay", "Play", "StopRecord"};
+        const char* call = calls[static_cast<int>(GetParam())];
+        const DISPID id = call ? control.IdOf(call) : DISPID_UNKNOWN;
+        FailAllocation(failing);
+        if (call) {
+            unique_variant answer;
+            control.Invoke(id, DISPATCH_METHOD, {}, &answer);
+        } else {
+            // Memory is back as soon as the allocation has been refused, for the rest of the end too.
+            (void)WaitUntil([&] { return control.CountOf(kEventEndPlay) >= 1 || AllocationFailed(); });
+        }
+        const bool bFailed = AllocationFailed();
+        FailAllocation(0);
+        return bFailed;
+    }
+};
+
+// Whichever allocation fails while a take ends, and whoever takes the end, the end completes once memory is
+// back: the control at rest, one EndPlay for a stream that has played out, the take in its file or in the
+// buffers for SaveFile to rescue, and the host's name still the next take's when nothing was written under
+// it. The sweep goes on until the end makes no allocation that it has not refused once.
+TEST_P(EndFamineLoopback, AnEndThatIsRefusedAnAllocationCompletesAllTheSame)
+{
+    RunRounds(1, [&](Dice&) {
+        std::string file;
+        for (long failing = 1;; ++failing) {
+            const std::string step = "allocation " + std::to_string(failing);
+            SCOPED_TRACE(step);
+            BeginStep("the end, failing " + step);
+            const Samples sound = Noise(1500, failing);
+            if (file.empty()) {
+                file = folder / ("take" + std::to_string(failing) + ".wav");
+                control.SetParam("OriRecordFile", file);
+            }
+            control.TakeEvents();
+            StartTake(sound);
+            const bool bFailed = TakeEndFailing(failing);
+
+            const bool bPlaying = GetParam() == EndTaker::Play && control("CurrentStatus") == kPlaying;
+            if (bPlaying) {
+                EXPECT_EQ(control("StopPlay"), kOk);
+            }
+            const long ends = IsStream() + bPlaying;
+            EXPECT_TRUE(WaitUntil([&] { return control.CountOf(kEventEndPlay) >= ends; }));
+            PumpMessages();
+            EXPECT_EQ(control.CountOf(kEventEndPlay), ends) << "one for the stream, and one for a playback";
+            EXPECT_EQ(control("CurrentStatus"), kResting);
+
+            if (Exists(file)) {
+                ExpectTake(ReadWav(file), sound);
+                file.clear();
+            } else {
+                const std::string rescue = folder / "rescue.wav";
+                EXPECT_EQ(control("SaveFile", rescue), kOk);
+                ExpectTake(ReadWav(rescue), sound);
+                EXPECT_EQ(control.GetParam("OriRecordFile"), file) << "the next take's name";
+            }
+            // A control that has not come through stays so, and the rest would only tell of that.
+            if (!bFailed || HasFailure())
+                break;
+        }
+    });
+}
+
+std::string NameOf(const testing::TestParamInfo<EndTaker>& taker)
+{
+    const char* const names[] = {"MessageLoop", "StopPlay", "Play", "StopRecord"};
+    return names[static_cast<int>(taker.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTaker, EndFamineLoopback,
+                         testing::Values(EndTaker::MessageLoop, EndTaker::StopPlay, EndTaker::Play,
+                                         EndTaker::StopRecord),
+                         NameOf);
 
 } // namespace
