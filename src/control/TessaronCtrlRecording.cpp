@@ -214,6 +214,14 @@ long CTessaronCtrl::FinishTake(bool bAlwaysReopen)
 {
     const unsigned take = m_nTake;
     NameEndingTake();
+    // Pushed data may end with a file open, which a recording or a stream would have closed as it started. A
+    // take that is to be opened closes it first, so that what its end reports, and the cursor that it opens
+    // with, are its own. Should that fail for want of memory, the end goes on all the same.
+    if (m_bIsFileLoaded && (bAlwaysReopen || m_SaveTempFileForEdit)) {
+        run_guarded("CTessaronCtrl::FinishTake() | the open file", [this] { Close(); });
+        if (take != m_nTake)
+            return kOk;
+    }
     ResetRecordView();
     if (take != m_nTake)
         return kOk;

@@ -355,17 +355,39 @@ TEST_F(Streams, BadStreamsAreRefused)
 
 TEST_F(Streams, ATakeThatCannotBeSavedStaysInItsBuffers)
 {
-    // The target is the open file, which the store holds.
     const Samples old = Noise(1600, 1), pushed = Noise(1600, 2);
     Open(old);
-    control.SetParam("OriRecordFile", folder / "sound1.wav");
+    control.SetParam("OriRecordFile", folder / "missing\\take.wav");
     Push("SetNewBufferData", pushed);
     EXPECT_EQ(control("StopRecord"), kCannotOpen);
-    control("Close");
+    EXPECT_EQ(control.GetParam("m_bIsFileLoaded"), "0") << "the take has closed the file";
     ASSERT_EQ(control("SaveFile", folder / "rescued.pcm"), kOk);
     EXPECT_EQ(ReadBytes(folder / "rescued.pcm"), ToBytes(pushed));
     EXPECT_EQ(control("SaveFile", folder / "rescued.ogg"), kUnsupportedFileType);
     EXPECT_EQ(ReadWav(folder / "sound1.wav"), old);
+}
+
+// Pushed data may end with a file open. Its take closes that file first, as a recording does as it starts,
+// and then ends as any take: the empty selection reported, the take saved, here over the file that was
+// open, and opened with the cursor on 0.
+TEST_F(Streams, PushedDataThatEndsWithAFileOpenClosesItAndEndsAsAnyTake)
+{
+    const Samples pushed = Noise(3200, 2);
+    Open(Noise(4000, 1));
+    control("SetSelectRange", 100, 2000);
+    const Event dropped{kEventChangeSelPos, {control("GetStartPos"), control("GetEndPos")}};
+    ASSERT_EQ(dropped.numbers, (std::vector<long>{100, 2000}));
+    control.SetParam("OriRecordFile", folder / "sound1.wav");
+    Push("SetBufferData", pushed);
+    control.TakeEvents();
+
+    EXPECT_EQ(control("StopRecord"), 1);
+    Events events = control.TakeEvents();
+    std::erase_if(events, [](const Event& event) { return event.id != kEventChangeSelPos; });
+    EXPECT_EQ(events, (Events{dropped, {kEventChangeSelPos, {0, 0}}, {kEventChangeSelPos, {-1, -1}}}));
+    EXPECT_EQ(control("GetCursorPos"), 0);
+    EXPECT_EQ(ReadWav(folder / "sound1.wav"), pushed);
+    EXPECT_EQ(control.Audio(), pushed);
 }
 
 // A take that has ended never takes a name that the host sets later. One whose save failed goes to a temp
