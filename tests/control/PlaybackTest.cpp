@@ -203,6 +203,101 @@ TEST_F(PlaybackLoopback, RepeatsUntilStoppedButNotAnEmptyRange)
     EXPECT_EQ(control("CurrentStatus"), kResting);
 }
 
+// The calls that stop a playback turn repeat play off, but Play and the space bar only a Play's, and
+// PlayRange never. StopPlay turns it off from a Play on until a stop or a stream, also once that Play has
+// ended, but not after or inside the EndPlay of a PlayRange alone, whose repeat then starts.
+TEST_F(PlaybackLoopback, WhatTurnsRepeatPlayOff)
+{
+    const std::string other = folder / "other.wav";
+    WriteWav(other, Noise(1600, 2));
+    const auto space = [&] { SendMessageA(control.container->ControlWindow(), WM_KEYDOWN, VK_SPACE, 1); };
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        long afterPlay, afterPlayRange; // IsRepeatPlay after the call, during each kind of playback
+    } calls[] = {
+        {"StopPlay", [&] { control("StopPlay"); }, 0, 0},
+        {"Play", [&] { control("Play"); }, 0, 1},
+        {"the space bar", space, 0, 1},
+        {"PlayRange", [&] { control("PlayRange", 0, 1600); }, 1, 1},
+        {"PausePlay", [&] { control("PausePlay"); }, 1, 1},
+        {"OpenFile", [&] { control("OpenFile", other); }, 0, 0},
+        {"Close", [&] { control("Close"); }, 0, 0},
+        {"Clean", [&] { control("Clean"); }, 0, 0},
+        {"Recorder", [&] { control("Recorder"); }, 0, 0},
+        {"RealTimePlay", [&] { control("RealTimePlay", HostBytes(std::string(kStreamFormat))); }, 0, 0},
+    };
+    const auto settle = [&] {
+        control.Put("IsRepeatPlay", 0);
+        control("StopPlay");
+        control("StopRecord");
+        control("StopPlay");
+        control("Clean");
+        PumpMessages();
+        control("Close");
+    };
+    for (const auto& [name, call, afterPlay, afterPlayRange] : calls) {
+        for (const bool bPlay : {true, false}) {
+            Open(Noise(16000 * 20));
+            control.Put("IsRepeatPlay", 1);
+            ASSERT_EQ(bPlay ? control("Play") : control("PlayRange", 0, 0), kOk);
+            call();
+            EXPECT_EQ(control("IsRepeatPlay"), bPlay ? afterPlay : afterPlayRange)
+                << name << " during a " << (bPlay ? "Play" : "PlayRange");
+            settle();
+        }
+    }
+
+    // StopPlay once a playback has ended by itself, and from the EndPlay of a PlayRange, whose repeat then
+    // starts unless StopPlay turns it off.
+    const auto playToTheEnd = [&](const char* method) {
+        const long ended = control.CountOf(kEventEndPlay);
+        ASSERT_EQ(std::string(method) == "Play" ? control("Play") : control("PlayRange", 0, 800), kOk);
+        ASSERT_TRUE(WaitFor(kEventEndPlay, ended + 1));
+        PumpMessages();
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> before; // played to the end with repeat play off
+        bool bFromEndPlay;               // of a PlayRange that follows, else once they have ended
+        long after;
+    } stops[] = {
+        {"after a Play", {"Play"}, false, 0},
+        {"after a Play and a PlayRange", {"Play", "PlayRange"}, false, 0},
+        {"after a PlayRange", {"PlayRange"}, false, 1},
+        {"in the EndPlay of a PlayRange after a Play", {"Play"}, true, 0},
+        {"in the EndPlay of a PlayRange", {}, true, 1},
+    };
+    for (const auto& [name, before, bFromEndPlay, after] : stops) {
+        Open(Noise(1600));
+        for (const char* method : before)
+            playToTheEnd(method);
+        control.Put("IsRepeatPlay", 1);
+        long inEndPlay = -1, ends = 0;
+        if (bFromEndPlay) {
+            control.sink->handler = [&](DISPID id, auto) {
+                if (id == kEventEndPlay && ++ends == 1) {
+                    control("StopPlay");
+                    inEndPlay = control("IsRepeatPlay");
+                } else if (id == kEventEndPlay) {
+                    control.Put("IsRepeatPlay", 0);
+                }
+            };
+            playToTheEnd("PlayRange");
+            EXPECT_EQ(inEndPlay, after) << name;
+            const long ended = control.CountOf(kEventEndPlay);
+            if (after == 1) {
+                EXPECT_TRUE(WaitFor(kEventEndPlay, ended + 1)) << name << ": the repeat";
+            }
+            control.sink->handler = nullptr;
+        } else {
+            control("StopPlay");
+            EXPECT_EQ(control("IsRepeatPlay"), after) << name;
+        }
+        settle();
+    }
+}
+
 // A repeat plays what a Play would play when it starts, here all of the file that the handler of the
 // EndPlay before it has opened.
 TEST_F(PlaybackLoopback, ARepeatPlaysWhatAPlayWouldPlayNow)
