@@ -473,6 +473,8 @@ TEST_F(Streams, ATakeThatIsDroppedUnsavedIsLeftInATempFile)
     EXPECT_TRUE(names[0].ends_with(".tmp")) << names[0];
     EXPECT_EQ(ReadWav(temp / names[0]), pushed);
     EXPECT_EQ(control.GetParam("OriRecordFile"), missing);
+    control.Release();
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{}) << "the temp file goes with the control";
 }
 
 TEST_F(Streams, PushedDataKeepsItsMeaningAndIsSavedEvenWithAFileOpen)
