@@ -95,6 +95,7 @@ EventAccounts::Call::Call(EventAccounts& accounts, std::string name, bool bChain
         m_bMustPlay =
             (m_accounts.InEndOfStream() || !m_accounts.TakeRuns()) && m_accounts.HasSomethingToPlay();
     }
+    m_accounts.EndDeferredEnd(m_accounts.m_stack.size(), true);
     m_accounts.m_stack.push_back({std::move(name), true});
 }
 
@@ -103,6 +104,7 @@ EventAccounts::Call::~Call()
     const bool bStartTaken = m_accounts.m_stack.back().bStartTaken;
     const std::string name = std::move(m_accounts.m_stack.back().what);
     m_accounts.m_stack.pop_back();
+    m_accounts.EndDeferredEnd(m_accounts.m_stack.size());
     if (name == kSpaceBar && !bStartTaken)
         m_answer = kOk;
     m_accounts.m_restarts += IsAmong(name, kDroppingBuffers);
@@ -134,7 +136,10 @@ EventAccounts::Handler::Handler(EventAccounts& accounts, DISPID id, std::span<VA
 
 EventAccounts::Handler::~Handler()
 {
+    const Frame handler = std::move(m_accounts.m_stack.back());
     m_accounts.m_stack.pop_back();
+    m_accounts.EndDeferredEnd(m_accounts.m_stack.size());
+    m_accounts.BeginDeferredEnd(handler);
     if (m_id != kEventEndPlay)
         return;
     // Repeat play starts the playback again once its EndPlay's handler has returned.
@@ -231,11 +236,31 @@ void EventAccounts::StartedAround()
 {
     for (Frame& frame : m_stack)
         frame.bStartedInside |= frame.bCall;
+    if (m_deferredEnd)
+        m_deferredEnd->bStartedInside = true;
 }
 
 bool EventAccounts::WasStartedAround() const
 {
-    return std::ranges::any_of(m_stack, &Frame::bStartedInside);
+    return std::ranges::any_of(m_stack, &Frame::bStartedInside) ||
+           (m_deferredEnd && m_deferredEnd->bStartedInside);
+}
+
+void EventAccounts::BeginDeferredEnd(const Frame& handler)
+{
+    const auto inHand = [](const Frame& frame) {
+        return frame.what == NameOf(kSoundIn) || frame.what == NameOf(kEventLeftChannelDataComingCanChange);
+    };
+    if (inHand(handler) && !std::ranges::any_of(m_stack, inHand) && m_endAsked &&
+        m_endAsked->takes == m_takes)
+        m_deferredEnd = DeferredEnd{m_stack.size()};
+}
+
+void EventAccounts::EndDeferredEnd(std::size_t frames, bool bCall)
+{
+    // Where the end's handlers come, the host makes a call of its own only once the end has run.
+    if (m_deferredEnd && (frames < m_deferredEnd->depth || (bCall && frames == m_deferredEnd->depth)))
+        m_deferredEnd.reset();
 }
 
 void EventAccounts::Freeze(bool bFreeze)

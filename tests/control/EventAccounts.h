@@ -150,6 +150,11 @@ private:
     /// Marks the calls under way as ones inside which something has started.
     void StartedAround();
     bool WasStartedAround() const;
+    /// After the host's handler of a block that it holds has returned: the end that it asked for runs now.
+    void BeginDeferredEnd(const Frame& handler);
+    /// With `frames` left on the stack, or about to make a call (`bCall`) on top of them: the host is back
+    /// below where that block came, or makes a call of its own there, once the end has run.
+    void EndDeferredEnd(std::size_t frames, bool bCall = false);
     /// Ends the streams that had begun before `call`, which has returned.
     void EndStreams(const Call& call, const std::string& name, long answer);
     void FinishStream();
@@ -216,6 +221,13 @@ private:
         long call;     // which returned call asked
     };
     std::optional<EndAsked> m_endAsked; // from a block in the host's hands, the first of the take
+    /// That end runs once the block is stored, as a stop around the handlers that come next beside that
+    /// block's, and the accounts see no call of it: whatever those handlers start goes round it again.
+    struct DeferredEnd {
+        std::size_t depth; // of the stack, where the block's handler was
+        bool bStartedInside = false;
+    };
+    std::optional<DeferredEnd> m_deferredEnd;
     long m_callsReturned = 0;
     long m_refusalLines = 0; // of the log, which tell that a start from a handler was refused
     std::string m_lastEnded; // what the last EndPlay was taken for, and where it came
