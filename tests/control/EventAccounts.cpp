@@ -477,7 +477,9 @@ bool EventAccounts::PlaybackEnded()
     return ended == stream && !bPlayback && stream->failed == FailedAllocations();
 }
 
-/// When a stream's EndPlay comes, its take is written, under the name in force when its end came.
+/// When a stream's EndPlay comes, its take is written, under the name in force when its end came. Should a
+/// write have failed for want of room meanwhile, it may be that of the take, which is then not written at all
+/// and stays in the record buffers.
 void EventAccounts::CheckStreamTake(const Playback& stream)
 {
     if (!stream.take || Now() != stream.take->naming)
@@ -486,6 +488,15 @@ void EventAccounts::CheckStreamTake(const Playback& stream)
     const Take& take = *stream.take;
     const Bytes bytes = ReadBytes(take.naming.file);
     const long written = static_cast<long>(ReadWav(take.naming.file).size());
+    if (bytes.empty() && FailedWrites() != take.failedWrites) {
+        const ReadingAside aside;
+        if (!HasRecordBuffers())
+            Break("take", "when the EndPlay of the stream that " + stream.origin + " started came, in " +
+                              Stack() + ", " + take.naming.file +
+                              " had not been written, for want of room as it may be, and the take was not "
+                              "in the record buffers either");
+        return;
+    }
     if (bytes.empty() || written < take.samples || written >= take.samples + take.blockSamples)
         Break("take",
               "when the EndPlay of the stream that " + stream.origin + " started came, in " + Stack() + ", " +
@@ -546,7 +557,8 @@ void EventAccounts::Streams(const std::string& file, long samples)
     if (file.empty() || file != m_naming.file || Now() != expected || stream == m_openPlaybacks.rend())
         return;
     const ReadingAside aside;
-    stream->take = {Now(), samples, static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2)};
+    stream->take = {Now(), samples, static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2),
+                    FailedWrites()};
 }
 
 /// The stop must be one that ends the take whose block it is, and not be left to a stop around it that owes

@@ -119,6 +119,7 @@ private:
         Naming naming;
         long samples;
         long blockSamples; // up to which the last block may be filled with silence
+        long failedWrites; // when its samples were appended
     };
     /// A playback or a stream that a call started and that has not had its EndPlay.
     struct Playback {

@@ -35,6 +35,7 @@ std::atomic<bool> g_bEveryThread;    // or every thread's
 std::atomic<bool> g_bFailureArmed;
 std::atomic<Refusal> g_refusal = Refusal::None; // for every thread
 std::atomic<long> g_failedAllocations;
+std::atomic<long> g_failedWrites;
 std::atomic<DWORD> g_readingThread; // whose allocations are not refused: the host's, while it reads aside
 std::atomic<void (*)(const char*)> g_logReader;
 std::atomic<bool> g_bInCall;    // from the host's loop
@@ -213,6 +214,7 @@ BOOL WINAPI WriteLittle(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written,
         return WriteFile(file, data, bytes, written, overlapped);
     }
     *written = 0;
+    ++g_failedWrites;
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
 }
@@ -291,6 +293,11 @@ void RefuseAllocations(Refusal refusal)
 long FailedAllocations()
 {
     return g_failedAllocations;
+}
+
+long FailedWrites()
+{
+    return g_failedWrites;
 }
 
 void ReadLog(void (*reader)(const char* line))

@@ -42,6 +42,9 @@ enum class Refusal { None, All, Small };
 void RefuseAllocations(Refusal refusal);
 /// How many of the control's allocations have failed so far, on any thread: an event may be lost with one.
 long FailedAllocations();
+/// How many of the control's writes have failed so far for want of room on the disk, which each step is
+/// given only a little of.
+long FailedWrites();
 
 /// Held while the host reads the control for its own accounts: meanwhile no allocation of the calling thread
 /// is refused, nor counts towards the one that FailAllocation() made fail, so that the reading changes
