@@ -232,18 +232,24 @@ void EventAccounts::CheckRefusal(const Call& call, const std::string& name, long
                   "round of a stop on");
 }
 
+/// Besides the calls, the stops that the control makes of its own: the end that a block in the host's hands
+/// has left for later, and that of a finished stream which the message loop may take, whose take is then
+/// opened, which stops whatever the handlers on the way start.
 void EventAccounts::StartedAround()
 {
     for (Frame& frame : m_stack)
         frame.bStartedInside |= frame.bCall;
     if (m_deferredEnd)
         m_deferredEnd->bStartedInside = true;
+    for (Playback& open : m_openPlaybacks)
+        open.bStartedDuringEnd |= open.bStream && open.bFinished;
 }
 
 bool EventAccounts::WasStartedAround() const
 {
     return std::ranges::any_of(m_stack, &Frame::bStartedInside) ||
-           (m_deferredEnd && m_deferredEnd->bStartedInside);
+           (m_deferredEnd && m_deferredEnd->bStartedInside) ||
+           std::ranges::any_of(m_openPlaybacks, &Playback::bStartedDuringEnd);
 }
 
 void EventAccounts::BeginDeferredEnd(const Frame& handler)

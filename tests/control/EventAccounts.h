@@ -127,10 +127,11 @@ private:
         bool bOwed = true;      // a playback that has its EndPlay for certain, not only maybe
         bool bStream = false;   // which fires an EndPlay only once it has played out after FinishAppendData
         bool bFinished = false; // a stream after FinishAppendData
-        bool bEndedByCall = false; // a stream ended by a call, inside which alone its EndPlay may come
-        bool bSpare = false;       // a playback kept for an EndPlay that may be its or a stream's
-        long number = 0;           // of a stream, counted in the round
-        long failed = 0;           // allocations, when a stream began
+        bool bEndedByCall = false;      // a stream ended by a call, inside which alone its EndPlay may come
+        bool bSpare = false;            // a playback kept for an EndPlay that may be its or a stream's
+        bool bStartedDuringEnd = false; // a finished stream, while something started that its end may stop
+        long number = 0;                // of a stream, counted in the round
+        long failed = 0;                // allocations, when a stream began
         std::optional<Take> take = {};
     };
     struct Mark {
