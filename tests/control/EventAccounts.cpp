@@ -149,7 +149,7 @@ EventAccounts::Handler::~Handler()
 }
 
 /// The only block handlers that may come inside another of the same device are those of the blocks that a
-/// stop owes, inside that stop.
+/// stop owes, inside that stop, also one that ends a take begun on its way.
 void EventAccounts::EnterBlockHandler(DISPID id, const Frame& frame)
 {
     for (std::size_t at = m_stack.size(); at-- > 0;) {
@@ -157,10 +157,12 @@ void EventAccounts::EnterBlockHandler(DISPID id, const Frame& frame)
         if (outer.bCall) {
             const auto stop =
                 std::ranges::find_if(kStops, [&](const Stop& each) { return outer.what == each.name; });
-            const bool bStops = stop != std::end(kStops) &&
-                                (frame.device == Device::Microphone ? stop->bMicrophone
-                                 : frame.device == Device::Stream   ? stop->bStream
-                                                                    : stop->bMicrophone || stop->bStream);
+            const bool bMicrophone =
+                outer.bMicrophoneBegun || (stop != std::end(kStops) && stop->bMicrophone);
+            const bool bStream = outer.bStreamBegun || (stop != std::end(kStops) && stop->bStream);
+            const bool bStops = frame.device == Device::Microphone ? bMicrophone
+                                : frame.device == Device::Stream   ? bStream
+                                                                   : bMicrophone || bStream;
             if (bStops)
                 return;
         } else if (outer.bBlock && outer.device == frame.device) {
@@ -191,9 +193,13 @@ void EventAccounts::CallReturned(const Call& call, const std::string& name)
         if (name == "Recorder" && answer == TRUE) {
             m_device = Device::Microphone;
             ++m_takes;
+            for (Frame& frame : m_stack)
+                frame.bMicrophoneBegun |= frame.bCall;
         } else if (name == "RealTimePlay" && answer == 0) {
             m_device = Device::Stream;
             ++m_takes;
+            for (Frame& frame : m_stack)
+                frame.bStreamBegun |= frame.bCall;
             StreamBegan(name);
         } else if (const Start start = PlaybackStarted(name, answer,
                                                        call.m_bMustPlay && m_handlers == call.m_handlers &&

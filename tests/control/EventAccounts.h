@@ -106,6 +106,10 @@ private:
         bool bStartedInside = false;  // a call inside which a call has started something
         bool bStreamEnded = false;    // an EndPlay that can only be that of a stream
         bool bStartTaken = false;     // the space bar, whose start is accounted for before its return
+        // A call inside which a take began, of the microphone or a stream: whatever brings the control to
+        // rest on the way, such as the opening of a take that has ended, ends that one again, with its
+        // blocks.
+        bool bMicrophoneBegun = false, bStreamBegun = false;
     };
 
     /// What the accounts know of the take that the host named last.
