@@ -514,8 +514,9 @@ void EventAccounts::CheckStreamTake(const Playback& stream)
               "when the EndPlay of the stream that " + stream.origin + " started came, in " + Stack() + ", " +
                   take.naming.file + " " +
                   (bytes.empty() ? "had not been written" : "held " + std::to_string(written) + " samples") +
-                  ", where its take of " + std::to_string(take.samples) +
-                  " samples was to be written, filled with silence up to less than a block of " +
+                  ", where its take of " + std::to_string(take.samples) + " samples" +
+                  (take.bWholePiece ? ", its WAV header among them," : "") +
+                  " was to be written, filled with silence up to less than a block of " +
                   std::to_string(take.blockSamples));
 }
 
@@ -558,8 +559,10 @@ bool EventAccounts::LeavesNoTake()
     return InEndOfStream() || (!TakeRuns() && !HasRecordBuffers());
 }
 
-/// The stream must be the first take since the naming, with that one piece appended to it.
-void EventAccounts::Streams(const std::string& file, long samples)
+/// The stream must be the first take since the naming, with that one piece appended to it. A stream that only
+/// records keeps the whole piece, its WAV header too, and has stored the piece's whole blocks by the time the
+/// outermost AppendPlayData returns; a played one has stored none yet, and does not play the header.
+void EventAccounts::Streams(const std::string& file, long samples, long headerBytes)
 {
     Naming expected = m_naming;
     ++expected.takes;
@@ -569,8 +572,14 @@ void EventAccounts::Streams(const std::string& file, long samples)
     if (file.empty() || file != m_naming.file || Now() != expected || stream == m_openPlaybacks.rend())
         return;
     const ReadingAside aside;
-    stream->take = {Now(), samples, static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2),
-                    FailedWrites()};
+    const bool bOnlyRecords = HasRecordBuffers();
+    const bool bLeftToOuterAppend = std::ranges::any_of(
+        m_stack, [](const Frame& frame) { return frame.bCall && frame.what == "AppendPlayData"; });
+    if (bLeftToOuterAppend && !bOnlyRecords)
+        return;
+    stream->take = {Now(), samples + (bOnlyRecords ? headerBytes / 2 : 0),
+                    static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2), FailedWrites(),
+                    bOnlyRecords};
 }
 
 /// The stop must be one that ends the take whose block it is, and not be left to a stop around it that owes

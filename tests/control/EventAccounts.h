@@ -72,9 +72,10 @@ public:
     /// Whether a take that begins now is the only one that the name set next can go to: no other has been
     /// left unsaved, as far as the host can tell.
     bool LeavesNoTake();
-    /// The stream that the host has just started from a handler, after naming its take `file`, plays these
-    /// samples out: its take is then written there, unless more was added or another take came between.
-    void Streams(const std::string& file, long samples);
+    /// The stream that the host has just started from a handler, after naming its take `file`, was handed
+    /// these samples in one piece behind a WAV header of `headerBytes`: its take is then written there,
+    /// unless more was added or another take came between.
+    void Streams(const std::string& file, long samples, long headerBytes);
     /// A sound-in callback that named its take `file`, then called `stop`, which ends it, wrote `mark` over
     /// its block of `bytes` before or after the stop: the stored take holds that block as the callback left
     /// it.
@@ -124,6 +125,7 @@ private:
         long samples;
         long blockSamples; // up to which the last block may be filled with silence
         long failedWrites; // when its samples were appended
+        bool bWholePiece;  // a stream that only records, which keeps the header as samples
     };
     /// A playback or a stream that a call started and that has not had its EndPlay.
     struct Playback {

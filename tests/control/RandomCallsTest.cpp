@@ -439,7 +439,8 @@ private:
         const HostBytes piece(bytes);
         BeginStep(indent + "AppendPlayData of " + std::to_string(samples.size()) + " samples");
         Invoke("AppendPlayData", {ToVariant(&piece.variant), ToVariant(static_cast<long>(bytes.size()))});
-        m_accounts->Streams(file, static_cast<long>(samples.size()));
+        m_accounts->Streams(file, static_cast<long>(samples.size()),
+                            static_cast<long>(bytes.size() - 2 * samples.size()));
         BeginStep(indent + "FinishAppendData");
         Invoke("FinishAppendData", {});
         BeginStep(indent + "wait for the prompt to play out, taking messages");
