@@ -1,4 +1,5 @@
 #include "control/Fixture.h"
+#include "control/Rounds.h"
 #include "support/Canvas.h"
 #include "support/GuardedBuffer.h"
 #include "support/Loopback.h"
@@ -388,6 +389,46 @@ TEST_F(Streams, PushedDataThatEndsWithAFileOpenClosesItAndEndsAsAnyTake)
     EXPECT_EQ(control("GetCursorPos"), 0);
     EXPECT_EQ(ReadWav(folder / "sound1.wav"), pushed);
     EXPECT_EQ(control.Audio(), pushed);
+}
+
+// However far FinishAppendData got when memory ran out, it has left the stream as it found it, to end
+// again, or the end has come then, with its one EndPlay: the control is at rest, and a later call that ends a
+// take finds none to end.
+TEST_F(Streams, AStreamsEndThatRunsOutOfMemoryFiresNoEndPlayLater)
+{
+    const Samples sound = Noise(2400);
+    RunRounds(1, [&](Dice&) {
+        for (long failing = 1;; ++failing) {
+            const std::string step = "allocation " + std::to_string(failing);
+            SCOPED_TRACE(step);
+            BeginStep("FinishAppendData, failing " + step);
+            Start(true);
+            Append(ToBytes(sound));
+            control.TakeEvents();
+            unique_variant answer;
+            FailAllocation(failing);
+            control.Invoke(control.IdOf("FinishAppendData"), DISPATCH_METHOD, {}, &answer);
+            const bool bFailed = AllocationFailed();
+            FailAllocation(0);
+            const long endPlays = control.CountOf(kEventEndPlay);
+            if (!bFailed) {
+                EXPECT_EQ(endPlays, 1);
+                break;
+            }
+            if (control("CurrentStatus") == kRecording) {
+                EXPECT_EQ(endPlays, 0) << "the stream goes on";
+                EXPECT_EQ(control("FinishAppendData"), kOk);
+                EXPECT_EQ(control.CountOf(kEventEndPlay), 1);
+            } else {
+                EXPECT_EQ(control("CurrentStatus"), kResting);
+                EXPECT_EQ(endPlays, 1);
+                control("Clean");
+                PumpMessages();
+                EXPECT_EQ(control.CountOf(kEventEndPlay), endPlays) << "after the end";
+            }
+            control("Clean");
+        }
+    });
 }
 
 // A take that has ended never takes a name that the host sets later. One whose save failed goes to a temp
