@@ -509,13 +509,22 @@ void EventAccounts::CheckStreamTake(const Playback& stream)
                               "in the record buffers either");
         return;
     }
-    if (bytes.empty() || written < take.samples || written >= take.samples + take.blockSamples)
+    const auto fits = [&](bool bWithHeader) {
+        const long samples = take.samples + (bWithHeader ? take.headerSamples : 0);
+        return written >= samples && written < samples + take.blockSamples;
+    };
+    const bool bFits = take.bOnlyRecords ? fits(*take.bOnlyRecords) : fits(false) || fits(true);
+    if (bytes.empty() || !bFits)
         Break("take",
               "when the EndPlay of the stream that " + stream.origin + " started came, in " + Stack() + ", " +
                   take.naming.file + " " +
                   (bytes.empty() ? "had not been written" : "held " + std::to_string(written) + " samples") +
                   ", where its take of " + std::to_string(take.samples) + " samples" +
-                  (take.bWholePiece ? ", its WAV header among them," : "") +
+                  (!take.bOnlyRecords
+                       ? ", and maybe the " + std::to_string(take.headerSamples) + " of its WAV header,"
+                   : *take.bOnlyRecords
+                       ? " and the " + std::to_string(take.headerSamples) + " of its WAV header"
+                       : "") +
                   " was to be written, filled with silence up to less than a block of " +
                   std::to_string(take.blockSamples));
 }
@@ -559,9 +568,9 @@ bool EventAccounts::LeavesNoTake()
     return InEndOfStream() || (!TakeRuns() && !HasRecordBuffers());
 }
 
-/// The stream must be the first take since the naming, with that one piece appended to it. A stream that only
-/// records keeps the whole piece, its WAV header too, and has stored the piece's whole blocks by the time the
-/// outermost AppendPlayData returns; a played one has stored none yet, and does not play the header.
+/// The stream must be the first take since the naming, with that one piece appended to it. A played stream
+/// does not play the piece's WAV header; one that only records keeps it as samples, and shows that it only
+/// records by its whole blocks, which it has stored by the time the outermost AppendPlayData returns.
 void EventAccounts::Streams(const std::string& file, long samples, long headerBytes)
 {
     Naming expected = m_naming;
@@ -572,14 +581,19 @@ void EventAccounts::Streams(const std::string& file, long samples, long headerBy
     if (file.empty() || file != m_naming.file || Now() != expected || stream == m_openPlaybacks.rend())
         return;
     const ReadingAside aside;
-    const bool bOnlyRecords = HasRecordBuffers();
-    const bool bLeftToOuterAppend = std::ranges::any_of(
+    const bool bInOuterAppend = std::ranges::any_of(
         m_stack, [](const Frame& frame) { return frame.bCall && frame.what == "AppendPlayData"; });
-    if (bLeftToOuterAppend && !bOnlyRecords)
-        return;
-    stream->take = {Now(), samples + (bOnlyRecords ? headerBytes / 2 : 0),
-                    static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2), FailedWrites(),
-                    bOnlyRecords};
+    std::optional<bool> bOnlyRecords;
+    if (HasRecordBuffers())
+        bOnlyRecords = true;
+    else if (!bInOuterAppend)
+        bOnlyRecords = false; // or too short for a block, which the window for the last one then covers
+    stream->take = Take{.naming = Now(),
+                        .samples = samples,
+                        .blockSamples = static_cast<long>(Read("GetRecBufferSize").value_or(0) / 2),
+                        .failedWrites = FailedWrites(),
+                        .headerSamples = headerBytes / 2,
+                        .bOnlyRecords = bOnlyRecords};
 }
 
 /// The stop must be one that ends the take whose block it is, and not be left to a stop around it that owes

@@ -123,9 +123,10 @@ private:
     struct Take {
         Naming naming;
         long samples;
-        long blockSamples; // up to which the last block may be filled with silence
-        long failedWrites; // when its samples were appended
-        bool bWholePiece;  // a stream that only records, which keeps the header as samples
+        long blockSamples;  // up to which the last block may be filled with silence
+        long failedWrites;  // when its samples were appended
+        long headerSamples; // of its WAV header, which a stream that only records keeps as samples
+        std::optional<bool> bOnlyRecords; // unknown while an outer AppendPlayData holds its blocks
     };
     /// A playback or a stream that a call started and that has not had its EndPlay.
     struct Playback {
