@@ -296,10 +296,11 @@ void EventAccounts::ReadLogLine(const char* line)
     m_refusalLines += std::strstr(line, "| refused: ") != nullptr;
     if (!std::strstr(line, " left out"))
         return;
-    const auto blockHandlers =
-        std::ranges::count_if(m_stack, [](const Frame& frame) { return frame.bBlock; });
-    // A host may nest its handlers that deep on its own, calling from each what fires the next event.
-    if (blockHandlers < 2)
+    // The control leaves out what would nest the host's handlers deeper than eight, however the host got
+    // there: by calling from each handler what fires the next event, or by a stop from a block's handler,
+    // inside which the blocks that wait come.
+    constexpr std::ptrdiff_t kMostHandlers = 8;
+    if (std::ranges::count_if(m_stack, [](const Frame& frame) { return !frame.bCall; }) >= kMostHandlers)
         ++s_hostNestedTooDeep;
     else
         Break("left out", std::string(line, std::strcspn(line, "\r\n")) + ", with the host in " + Stack());
