@@ -260,10 +260,7 @@ bool EventAccounts::WasStartedAround() const
 
 void EventAccounts::BeginDeferredEnd(const Frame& handler)
 {
-    const auto inHand = [](const Frame& frame) {
-        return frame.what == NameOf(kSoundIn) || frame.what == NameOf(kEventLeftChannelDataComingCanChange);
-    };
-    if (inHand(handler) && !std::ranges::any_of(m_stack, inHand) && m_endAsked &&
+    if (HoldsBlock(handler) && !std::ranges::any_of(m_stack, &HoldsBlock) && m_endAsked &&
         m_endAsked->takes == m_takes)
         m_deferredEnd = DeferredEnd{m_stack.size()};
 }
@@ -631,16 +628,18 @@ bool EventAccounts::InsideAStop() const
     });
 }
 
+bool EventAccounts::HoldsBlock(const Frame& frame)
+{
+    return frame.what == NameOf(kSoundIn) || frame.what == NameOf(kEventLeftChannelDataComingCanChange);
+}
+
 /// A stop from the sound-in callback or the left channel's handler ends the take once that block is stored,
 /// under the name in force when it was called.
 void EventAccounts::NoteEndFromBlockInHand(const std::string& name)
 {
     ++m_callsReturned;
-    const bool bInHand = std::ranges::any_of(m_stack, [](const Frame& frame) {
-        return frame.what == NameOf(kSoundIn) || frame.what == NameOf(kEventLeftChannelDataComingCanChange);
-    });
-    if (bInHand && EndsTake(name) && !InsideAStop() && m_device != Device::None &&
-        (!m_endAsked || m_endAsked->takes != m_takes))
+    if (std::ranges::any_of(m_stack, &HoldsBlock) && EndsTake(name) && !InsideAStop() &&
+        m_device != Device::None && (!m_endAsked || m_endAsked->takes != m_takes))
         m_endAsked = EndAsked{m_takes, "", false, m_callsReturned};
 }
 

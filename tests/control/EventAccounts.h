@@ -154,6 +154,9 @@ private:
     void CallReturned(const Call& call, const std::string& name);
     bool EndsTake(const std::string& stop) const;
     bool InsideAStop() const;
+    /// The sound-in callback or the left channel's handler: it holds a block, which is stored once it
+    /// returns.
+    static bool HoldsBlock(const Frame& frame);
     void NoteEndFromBlockInHand(const std::string& name);
     void CheckRefusal(const Call& call, const std::string& name, long answer);
     /// Marks the calls under way as ones inside which something has started.
